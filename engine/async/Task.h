@@ -1,0 +1,172 @@
+#pragma once
+
+#include <coroutine>
+#include <exception>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
+#include "engine/async/Cancellation.h"
+#include "engine/async/Scheduler.h"
+
+namespace engine {
+
+namespace detail {
+// Writes a task's failure to the log as an error line; a cancellation is silent.
+void ReportUnobserved(std::exception_ptr error) noexcept;
+Scheduler& CurrentScheduler();
+double CurrentGameTime();
+}  // namespace detail
+
+// A task nobody waits for: runs synchronously up to its first wait, then on the frame loop.
+struct FireAndForget {
+    struct promise_type {
+        FireAndForget get_return_object() noexcept { return {}; }
+        std::suspend_never initial_suspend() noexcept { return {}; }
+        std::suspend_never final_suspend() noexcept { return {}; }
+        void return_void() noexcept {}
+        void unhandled_exception() noexcept { detail::ReportUnobserved(std::current_exception()); }
+    };
+};
+
+template <typename T = void>
+class Task;
+
+namespace detail {
+
+struct TaskPromiseBase {
+    std::coroutine_handle<> Continuation;
+    std::exception_ptr Error;
+    bool Detached = false;
+
+    std::suspend_never initial_suspend() noexcept { return {}; }
+
+    struct FinalAwaiter {
+        bool await_ready() noexcept { return false; }
+        template <typename P>
+        std::coroutine_handle<> await_suspend(std::coroutine_handle<P> self) noexcept {
+            TaskPromiseBase& promise = self.promise();
+            if (promise.Detached) {
+                if (promise.Error) ReportUnobserved(promise.Error);
+                self.destroy();
+                return std::noop_coroutine();
+            }
+            return promise.Continuation ? promise.Continuation : std::noop_coroutine();
+        }
+        void await_resume() noexcept {}
+    };
+    FinalAwaiter final_suspend() noexcept { return {}; }
+    void unhandled_exception() noexcept { Error = std::current_exception(); }
+};
+
+template <typename T>
+struct TaskPromise : TaskPromiseBase {
+    std::optional<T> Value;
+    Task<T> get_return_object() noexcept;
+    template <typename U>
+    void return_value(U&& value) {
+        Value.emplace(std::forward<U>(value));
+    }
+    T TakeResult() {
+        if (Error) std::rethrow_exception(Error);
+        return std::move(*Value);
+    }
+};
+
+template <>
+struct TaskPromise<void> : TaskPromiseBase {
+    Task<void> get_return_object() noexcept;
+    void return_void() noexcept {}
+    void TakeResult() {
+        if (Error) std::rethrow_exception(Error);
+    }
+};
+
+}  // namespace detail
+
+// An operation others can wait for. It starts at once; awaiting it resumes the waiter when it
+// ends (at once when it has already ended) and passes on its result or its error.
+template <typename T>
+class [[nodiscard]] Task {
+public:
+    using promise_type = detail::TaskPromise<T>;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Task() = default;
+    explicit Task(Handle handle) : _handle(handle) {}
+    Task(Task&& other) noexcept : _handle(std::exchange(other._handle, {})) {}
+    Task& operator=(Task&& other) noexcept {
+        if (this != &other) {
+            Release();
+            _handle = std::exchange(other._handle, {});
+        }
+        return *this;
+    }
+    ~Task() { Release(); }
+
+    bool IsCompleted() const { return !_handle || _handle.done(); }
+
+    bool await_ready() const noexcept { return _handle.done(); }
+    void await_suspend(std::coroutine_handle<> waiter) noexcept { _handle.promise().Continuation = waiter; }
+    T await_resume() { return _handle.promise().TakeResult(); }
+
+private:
+    // An unfinished task that nobody holds any more finishes on its own and frees itself.
+    void Release() {
+        if (!_handle) return;
+        if (_handle.done()) {
+            _handle.destroy();
+        } else {
+            _handle.promise().Detached = true;
+            _handle.promise().Continuation = {};
+        }
+        _handle = {};
+    }
+
+    Handle _handle;
+};
+
+namespace detail {
+template <typename T>
+Task<T> TaskPromise<T>::get_return_object() noexcept {
+    return Task<T>{std::coroutine_handle<TaskPromise<T>>::from_promise(*this)};
+}
+inline Task<void> TaskPromise<void>::get_return_object() noexcept {
+    return Task<void>{std::coroutine_handle<TaskPromise<void>>::from_promise(*this)};
+}
+}  // namespace detail
+
+// Waits a time on the frame clock. A wait whose token is already cancelled ends at once.
+class WaitAwaiter {
+public:
+    WaitAwaiter(double due, CancellationToken token) : _due(due), _token(std::move(token)) {}
+    WaitAwaiter(const WaitAwaiter&) = delete;
+    WaitAwaiter(WaitAwaiter&& other) noexcept : _due(other._due), _token(std::move(other._token)) {}
+
+    bool await_ready() const noexcept { return _token.IsCancellationRequested(); }
+    void await_suspend(std::coroutine_handle<> handle) {
+        detail::CurrentScheduler().Park(_node, handle, _due, _token);
+    }
+    void await_resume() const {
+        if (_node.WasCancelled() || _token.IsCancellationRequested()) throw OperationCanceledException{};
+    }
+
+private:
+    double _due;
+    CancellationToken _token;
+    WaitNode _node;
+};
+
+// Waits `seconds` of scaled game time, ending at the update step of a later frame.
+// A negative delay is an error.
+inline WaitAwaiter Delay(float seconds, CancellationToken token = {}) {
+    if (seconds < 0.0f) throw std::invalid_argument("Delay does not allow a negative delay.");
+    return WaitAwaiter{detail::CurrentGameTime() + static_cast<double>(seconds), std::move(token)};
+}
+
+// Waits until the update step of the next frame.
+inline WaitAwaiter NextFrame(CancellationToken token = {}) {
+    return WaitAwaiter{detail::CurrentGameTime(), std::move(token)};
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Scene;
+
+// A behaviour attached to a game object, called by the engine at fixed points of its life.
+class Component : public Object {
+public:
+    ~Component() override = default;
+
+    GameObject& GetGameObject() const { return *_gameObject; }
+    Transform& GetTransform() const;
+    Scene& GetScene() const;
+
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+
+    template <typename T>
+    T* GetComponent() const;
+
+    // Calls the method registered under `method` after `delay` seconds of scaled game time.
+    void Invoke(std::string_view method, float delay);
+
+protected:
+    Component() = default;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+    virtual void OnDrawGizmos() {}
+
+    // Makes a method reachable by name for Invoke.
+    void RegisterMethod(std::string name, std::function<void()> method);
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    friend class Engine;
+
+    void CallMethod(const std::string& name);
+
+    GameObject* _gameObject = nullptr;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _started = false;
+    bool _enableCalled = false;  // OnEnable ran and OnDisable has not yet
+    bool _startQueued = false;
+    std::vector<std::pair<std::string, std::function<void()>>> _methods;
+};
+
+}  // namespace engine

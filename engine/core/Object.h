@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+// Base of everything the scene owns: a name and a liveness flag that weak handles share.
+class Object {
+public:
+    Object() = default;
+    explicit Object(std::string name) : _name(std::move(name)) {}
+    virtual ~Object() = default;
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    const std::string& Name() const { return _name; }
+    void SetName(std::string name) { _name = std::move(name); }
+
+    bool IsDestroyed() const { return !*_alive; }
+    const std::shared_ptr<const bool>& AliveFlag() const { return _aliveView; }
+
+protected:
+    friend class GameObject;
+    void MarkDestroyed() { *_alive = false; }
+
+private:
+    std::string _name;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    std::shared_ptr<const bool> _aliveView = _alive;
+};
+
+// A non-owning handle that tells a destroyed object from a living one.
+template <typename T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* object) : _object(object), _alive(object ? object->AliveFlag() : nullptr) {}
+
+    T* Get() const { return IsAlive() ? _object : nullptr; }
+    bool IsAlive() const { return _alive && *_alive; }
+    explicit operator bool() const { return IsAlive(); }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    bool operator==(const Ref& other) const { return Get() == other.Get(); }
+
+private:
+    T* _object = nullptr;
+    std::shared_ptr<const bool> _alive;
+};
+
+}  // namespace engine

@@ -1,0 +1,183 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/log/Log.h"
+
+namespace engine {
+namespace {
+
+// A failing callback goes to the log; the frame and the other components go on.
+template <typename F>
+void Guarded(F&& callback) {
+    try {
+        callback();
+    } catch (const std::exception& e) {
+        Log::Error(e.what());
+    } catch (...) {
+        Log::Error("Unknown exception in a component callback.");
+    }
+}
+
+template <typename F>
+void ForEachInTree(GameObject& object, F&& f) {
+    f(object);
+    for (Transform* child : object.GetTransform().Children()) ForEachInTree(child->GetGameObject(), f);
+}
+
+}  // namespace
+
+Scene::~Scene() { Unload(); }
+
+GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
+    auto object = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject& ref = *object;
+    _objects.push_back(std::move(object));
+    if (parent) ref.GetTransform().SetParent(parent, false);
+    return ref;
+}
+
+void Scene::Load() {
+    _loaded = true;
+    if (_batchDepth > 0) return;
+    for (std::size_t i = 0; i < _objects.size(); ++i) {
+        GameObject& object = *_objects[i];
+        if (!object.ActiveInHierarchy()) continue;
+        const auto& components = object.Components();
+        for (std::size_t k = 0; k < components.size() && object.ActiveInHierarchy(); ++k)
+            EnableComponent(*components[k]);
+    }
+}
+
+void Scene::EndBatch(GameObject* root) {
+    if (--_batchDepth > 0 || !_loaded || !root) return;
+    if (root->ActiveInHierarchy()) Activate(*root);
+}
+
+void Scene::EnableComponent(Component& c) {
+    if (!c._awoken) {
+        c._awoken = true;
+        Guarded([&] { c.Awake(); });
+    }
+    if (!c._enabled || c._enableCalled || !c._gameObject->ActiveInHierarchy()) return;
+    c._enableCalled = true;
+    Guarded([&] { c.OnEnable(); });
+    if (!c._started && !c._startQueued) {
+        c._startQueued = true;
+        _pendingStart.push_back(&c);
+    }
+}
+
+void Scene::DisableComponent(Component& c) {
+    if (!c._enableCalled) return;
+    c._enableCalled = false;
+    Guarded([&] { c.OnDisable(); });
+}
+
+void Scene::Activate(GameObject& object) {
+    const auto& components = object.Components();
+    for (std::size_t k = 0; k < components.size() && object.ActiveInHierarchy(); ++k) EnableComponent(*components[k]);
+    const auto& children = object.GetTransform().Children();
+    for (std::size_t k = 0; k < children.size(); ++k) {
+        GameObject& child = children[k]->GetGameObject();
+        if (child.ActiveInHierarchy()) Activate(child);
+    }
+}
+
+void Scene::Deactivate(GameObject& object) {
+    for (const auto& c : object.Components()) DisableComponent(*c);
+    for (Transform* child : object.GetTransform().Children()) Deactivate(child->GetGameObject());
+}
+
+void Scene::Destroy(GameObject& object) {
+    if (object.IsDestroyed()) return;
+    if (CallbacksRun() && object.ActiveInHierarchy()) Deactivate(object);
+    object.MarkTreeDestroyed();
+    _destroyed.push_back(&object);
+}
+
+GameObject* Scene::Find(const std::string& name) const {
+    for (const auto& object : _objects)
+        if (!object->IsDestroyed() && object->Name() == name) return object.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::RootObjects() const {
+    std::vector<GameObject*> roots;
+    for (const auto& object : _objects)
+        if (!object->IsDestroyed() && !object->GetTransform().Parent()) roots.push_back(object.get());
+    return roots;
+}
+
+void Scene::RunPendingStarts() {
+    for (std::size_t i = 0; i < _pendingStart.size(); ++i) {
+        Component* c = _pendingStart[i];
+        c->_startQueued = false;
+        if (c->_started || !c->IsActiveAndEnabled()) continue;
+        c->_started = true;
+        Guarded([&] { c->Start(); });
+    }
+    _pendingStart.clear();
+}
+
+void Scene::UpdateComponents() {
+    const std::size_t count = _components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = _components[i];
+        if (c->_started && c->_enableCalled && !c->IsDestroyed()) Guarded([&] { c->Update(); });
+    }
+}
+
+void Scene::FreeDestroyed() {
+    while (!_destroyed.empty()) {
+        std::vector<GameObject*> roots;
+        roots.swap(_destroyed);
+        for (GameObject* root : roots)
+            ForEachInTree(*root, [](GameObject& object) {
+                for (const auto& c : object.Components())
+                    if (c->_awoken) Guarded([&] { c->OnDestroy(); });
+            });
+        for (GameObject* root : roots) root->GetTransform().SetParent(nullptr, false);
+        auto gone = [](const Component* c) { return c->IsDestroyed(); };
+        std::erase_if(_components, gone);
+        std::erase_if(_pendingStart, gone);
+        std::erase_if(_objects, [](const std::unique_ptr<GameObject>& o) { return o->IsDestroyed(); });
+    }
+}
+
+void Scene::BroadcastApplicationPause(bool paused) {
+    const std::size_t count = _components.size();
+    for (std::size_t i = 0; i < count; ++i)
+        if (Component* c = _components[i]; c->IsActiveAndEnabled()) Guarded([&] { c->OnApplicationPause(paused); });
+}
+
+void Scene::BroadcastApplicationQuit() {
+    const std::size_t count = _components.size();
+    for (std::size_t i = 0; i < count; ++i)
+        if (Component* c = _components[i]; c->IsActiveAndEnabled()) Guarded([&] { c->OnApplicationQuit(); });
+}
+
+void Scene::DrawGizmos() {
+    const std::size_t count = _components.size();
+    for (std::size_t i = 0; i < count; ++i)
+        if (Component* c = _components[i]; c->IsActiveAndEnabled()) Guarded([&] { c->OnDrawGizmos(); });
+}
+
+void Scene::Unload() {
+    if (_loaded && _batchDepth == 0)
+        for (GameObject* root : RootObjects())
+            if (root->ActiveInHierarchy()) Deactivate(*root);
+    ++_batchDepth;  // no callbacks from here on
+    for (Component* c : _components)
+        if (c->_awoken && !c->IsDestroyed()) Guarded([&] { c->OnDestroy(); });
+    for (auto& object : _objects) object->MarkTreeDestroyed();
+    _components.clear();
+    _pendingStart.clear();
+    _destroyed.clear();
+    _objects.clear();
+    _loaded = false;
+    --_batchDepth;
+}
+
+}  // namespace engine

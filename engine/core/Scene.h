@@ -1,0 +1,78 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+// Owns the game objects of the running world and drives their components' life cycle.
+class Scene {
+public:
+    Scene() = default;
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // Makes a new active object at the root, or under `parent`.
+    GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
+
+    // Creates and enables the components of active objects in scene order; from now on
+    // objects and components that appear or become active run their callbacks at once.
+    void Load();
+    bool IsLoaded() const { return _loaded; }
+
+    // Builds objects without running callbacks; the end of the outermost batch creates
+    // and enables what the batch built, as Load does.
+    void BeginBatch() { ++_batchDepth; }
+    void EndBatch(GameObject* root);
+
+    // Deactivates at once; frees at the end of the frame.
+    void Destroy(GameObject& object);
+
+    template <typename T>
+    T* FindObjectOfType() const {
+        for (Component* c : _components)
+            if (auto* t = dynamic_cast<T*>(c); t && !c->IsDestroyed() && c->GetGameObject().ActiveInHierarchy())
+                return t;
+        return nullptr;
+    }
+
+    GameObject* Find(const std::string& name) const;
+    std::vector<GameObject*> RootObjects() const;
+    const std::vector<std::unique_ptr<GameObject>>& Objects() const { return _objects; }
+
+    // Frame steps run by the engine.
+    void RunPendingStarts();
+    void UpdateComponents();
+    void FreeDestroyed();
+    void BroadcastApplicationPause(bool paused);
+    void BroadcastApplicationQuit();
+    void DrawGizmos();
+
+    // Disables and destroys every object, as when the app ends.
+    void Unload();
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    bool CallbacksRun() const { return _loaded && _batchDepth == 0; }
+    void Register(Component& component) { _components.push_back(&component); }
+    void Activate(GameObject& object);
+    void Deactivate(GameObject& object);
+    void EnableComponent(Component& component);
+    void DisableComponent(Component& component);
+
+    std::vector<std::unique_ptr<GameObject>> _objects;
+    std::vector<Component*> _components;  // creation order
+    std::vector<Component*> _pendingStart;
+    std::vector<GameObject*> _destroyed;
+    int _batchDepth = 0;
+    bool _loaded = false;
+};
+
+}  // namespace engine

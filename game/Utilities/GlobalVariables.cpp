@@ -1,0 +1,1 @@
+#include "Utilities/GlobalVariables.h"
