@@ -1,1 +1,0 @@
-#include "Utilities/GlobalVariables.h"
