@@ -21,4 +21,62 @@ inline constexpr Vector3 Right{1.0f, 0.0f, 0.0f};
 
 inline Quaternion IdentityRotation() { return Quaternion{1.0f, 0.0f, 0.0f, 0.0f}; }
 
+// Linear RGBA, each channel nominally 0..1; compared exactly because colours are authored values.
+struct Color {
+    float r = 0.0f;
+    float g = 0.0f;
+    float b = 0.0f;
+    float a = 0.0f;
+
+    friend bool operator==(const Color&, const Color&) = default;
+};
+
+namespace Math {
+
+// Below this length a vector has no usable direction; normalising it gives zero instead of noise.
+inline constexpr float NormalizeEpsilon = 1e-5f;
+
+// ---- Vectors ----
+
+float Magnitude(Vector3 v);
+// Cheaper than Magnitude when only comparing lengths.
+float SqrMagnitude(Vector3 v);
+// Zero for lengths of NormalizeEpsilon or less, so callers never divide by a near-zero length.
+Vector3 Normalize(Vector3 v);
+float Dot(Vector3 a, Vector3 b);
+Vector3 Cross(Vector3 a, Vector3 b);
+float Distance(Vector3 a, Vector3 b);
+// The factor is clamped to 0..1 so an overshooting timer never leaves the segment.
+Vector3 Lerp(Vector3 a, Vector3 b, float t);
+// Steps towards the target without passing it; a negative step moves away.
+Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDistanceDelta);
+// Removes the part along the normal; a zero normal leaves the vector as it is.
+Vector3 ProjectOnPlane(Vector3 vector, Vector3 planeNormal);
+// Unsigned, 0..180; 0 when either vector is zero.
+float Angle(Vector3 from, Vector3 to);
+
+// ---- Rotations ----
+
+// Turns +z onto forward with y as close to up as possible. Identity for a zero forward; when
+// forward is parallel to up the shortest turn from +z is used, so the result is never NaN.
+Quaternion LookRotation(Vector3 forward, Vector3 up = Vectors::Up);
+// Shortest turn taking one direction onto another; identity when either is zero.
+Quaternion FromToRotation(Vector3 from, Vector3 to);
+// Applies z first, then x, then y (roll, pitch, yaw), as authored angles expect.
+Quaternion Euler(float xDegrees, float yDegrees, float zDegrees);
+Quaternion Euler(Vector3 degrees);
+// A zero axis gives the identity rather than NaN.
+Quaternion AngleAxis(float degrees, Vector3 axis);
+Quaternion Inverse(Quaternion q);
+// Smallest angle taking one orientation onto the other, 0..180; q and -q count as equal.
+float Angle(Quaternion a, Quaternion b);
+// Normalised linear blend along the shorter arc; cheaper than Slerp, uneven in speed.
+Quaternion Lerp(Quaternion a, Quaternion b, float t);
+// Constant angular speed along the shorter arc; the factor is clamped to 0..1.
+Quaternion Slerp(Quaternion a, Quaternion b, float t);
+// Turns by at most maxDegrees without overshooting; a negative step turns away.
+Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees);
+
+}  // namespace Math
+
 }  // namespace engine

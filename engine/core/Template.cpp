@@ -1,0 +1,48 @@
+#include "engine/core/Template.h"
+
+#include "engine/core/Engine.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+namespace {
+std::vector<std::unique_ptr<Template>>& Library() {
+    static std::vector<std::unique_ptr<Template>> library;
+    return library;
+}
+}  // namespace
+
+const Template& TemplateLibrary::Add(Template recipe) {
+    for (auto& existing : Library())
+        if (existing->Name == recipe.Name) {
+            *existing = std::move(recipe);
+            return *existing;
+        }
+    Library().push_back(std::make_unique<Template>(std::move(recipe)));
+    return *Library().back();
+}
+
+const Template* TemplateLibrary::Find(const std::string& name) {
+    for (auto& existing : Library())
+        if (existing->Name == name) return existing.get();
+    return nullptr;
+}
+
+void TemplateLibrary::Clear() { Library().clear(); }
+
+GameObject& Instantiate(const Template& recipe, Transform* parent) {
+    Scene& scene = parent ? parent->GetScene() : Engine::Current().GetScene();
+    scene.BeginBatch();
+    GameObject* root = nullptr;
+    try {
+        root = &recipe.Build(scene, parent);
+    } catch (...) {
+        scene.EndBatch(nullptr);
+        throw;
+    }
+    scene.EndBatch(root);
+    return *root;
+}
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#pragma once
+
+// Auto-save period.
+class SaveSettings {
+public:
+    int SaveIntervalInSeconds = 5;
+};
