@@ -31,8 +31,8 @@ void Scheduler::Park(WaitNode& node, std::coroutine_handle<> handle, double due,
     Append(_waiting, node);
 }
 
-void Scheduler::ResumeDue(double now, std::int64_t frame) {
-    _frame = frame;
+void Scheduler::ResumeDue(double now) {
+    const std::int64_t frame = _frame;
     for (WaitNode* node = _waiting.Head; node;) {
         WaitNode* next = node->_next;
         if (node->_startFrame < frame) {

@@ -42,7 +42,9 @@ struct List {
 class Scheduler {
 public:
     void Park(WaitNode& node, std::coroutine_handle<> handle, double due, CancellationToken token);
-    void ResumeDue(double now, std::int64_t frame);
+    // Waits parked from now on belong to this frame.
+    void BeginFrame(std::int64_t frame) { _frame = frame; }
+    void ResumeDue(double now);
     // Ends every parked wait as cancelled, as when the engine shuts down.
     void CancelAll();
     bool HasWaits() const { return _waiting.Head != nullptr; }

@@ -32,9 +32,10 @@ bool Engine::HasCurrent() { return current != nullptr; }
 
 void Engine::Tick(float dt) {
     _clock.Advance(dt);
+    _scheduler.BeginFrame(_clock.FrameCount());
     for (EngineSystem* system : _systems) system->ApplyBackgroundWork();
     _scene.RunPendingStarts();
-    _scheduler.ResumeDue(_clock.GameTime(), _clock.FrameCount());
+    _scheduler.ResumeDue(_clock.GameTime());
     _scene.UpdateComponents();
     for (EngineSystem* system : _systems) system->LateStep();
     RunDueInvokes();
@@ -60,8 +61,8 @@ void Engine::RunDueInvokes() {
         PendingInvoke& invoke = _invokes[i];
         if (invoke.Frame < frame && now + TIME_TOLERANCE >= invoke.Due)
             due.push_back(std::move(invoke));
-        else
-            _invokes[kept++] = std::move(invoke);
+        else if (kept++ != i)
+            _invokes[kept - 1] = std::move(invoke);
     }
     _invokes.erase(_invokes.begin() + static_cast<std::ptrdiff_t>(kept), _invokes.begin() + static_cast<std::ptrdiff_t>(count));
     for (PendingInvoke& invoke : due)

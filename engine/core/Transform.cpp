@@ -54,16 +54,7 @@ Vector3 Transform::Forward() const { return glm::normalize(Rotation() * Vectors:
 Vector3 Transform::Right() const { return glm::normalize(Rotation() * Vectors::Right); }
 Vector3 Transform::Up() const { return glm::normalize(Rotation() * Vectors::Up); }
 
-void Transform::SetForward(Vector3 direction) {
-    const float length = glm::length(direction);
-    if (length <= 1e-5f) return;
-    const Vector3 z = direction / length;
-    Vector3 x = glm::cross(Vectors::Up, z);
-    if (glm::length(x) <= 1e-5f) x = glm::cross(Rotation() * Vectors::Up, z);
-    x = glm::normalize(x);
-    const Vector3 y = glm::cross(z, x);
-    SetRotation(glm::quat_cast(glm::mat3{x, y, z}));
-}
+void Transform::SetForward(Vector3 direction) { SetRotation(Math::LookRotation(direction)); }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
     return Vector3{LocalToWorldMatrix() * glm::vec4{local, 1.0f}};

@@ -128,7 +128,7 @@ Quaternion Slerp(Quaternion a, Quaternion b, float t) { return SlerpUnclamped(a,
 
 Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees) {
     const float angle = Angle(from, to);
-    if (angle == 0.0f) return to;
+    if (angle == 0.0f || maxDegrees >= angle) return to;
     return SlerpUnclamped(from, to, std::min(1.0f, maxDegrees / angle));
 }
 
