@@ -1,0 +1,122 @@
+#include "engine/core/SceneAssembler.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/math/Math.h"
+
+namespace engine {
+namespace {
+
+Vector3 ReadVector(const AssetReader& reader, const std::string& key, Vector3 fallback) {
+    if (!reader.Has(key)) return fallback;
+    const Json& value = reader.Raw().at(key);
+    if (!value.is_array() || value.size() != 3 || !std::all_of(value.begin(), value.end(), [](const Json& v) { return v.is_number(); }))
+        reader.Fail(key, "must be an array of three numbers");
+    return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
+}
+
+Transform* Child(Transform& from, const std::string& name) {
+    for (Transform* child : from.Children())
+        if (child->GetGameObject().Name() == name) return child;
+    return nullptr;
+}
+
+std::vector<std::string> Split(const std::string& path) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const auto slash = path.find('/', start);
+        const auto end = slash == std::string::npos ? path.size() : slash;
+        if (end > start) parts.push_back(path.substr(start, end - start));
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return parts;
+}
+
+}  // namespace
+
+std::unordered_map<std::string, SceneAssembler::Factory>& SceneAssembler::Factories() {
+    static std::unordered_map<std::string, Factory> factories;
+    return factories;
+}
+
+void SceneAssembler::AssembleScene(Scene& scene, const std::string& file) {
+    const Json json = ReadJsonFile(file);
+    const AssetReader reader{json, file};
+    SceneAssembler assembler{scene, file};
+    for (const AssetReader& object : reader.Array("objects")) assembler._roots.push_back(&assembler.Build(object, nullptr));
+    assembler.Finish();
+}
+
+void SceneAssembler::RegisterTemplates(const std::string& folder) {
+    if (!std::filesystem::is_directory(folder)) return;
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".json") files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
+    for (const std::string& file : files) {
+        auto json = std::make_shared<const Json>(ReadJsonFile(file));
+        const std::string name = AssetReader{*json, file}.Required<std::string>("name");
+        TemplateLibrary::Add({name, [json, file](Scene& scene, Transform* parent) -> GameObject& {
+                                  return BuildTree(scene, *json, file, parent);
+                              }});
+    }
+}
+
+GameObject& SceneAssembler::BuildTree(Scene& scene, const Json& json, const std::string& file, Transform* parent) {
+    SceneAssembler assembler{scene, file};
+    assembler._isTree = true;
+    GameObject& root = assembler.Build(AssetReader{json, file}, parent);
+    assembler._roots.push_back(&root);
+    assembler.Finish();
+    return root;
+}
+
+GameObject& SceneAssembler::Build(const AssetReader& reader, Transform* parent) {
+    GameObject& object = _scene.CreateGameObject(reader.Required<std::string>("name"), parent);
+    object.SetLayer(reader.Optional<int>("layer", 0));
+    Transform& transform = object.GetTransform();
+    transform.SetLocalPosition(ReadVector(reader, "position", Vectors::Zero));
+    const Vector3 euler = ReadVector(reader, "rotation", Vectors::Zero);
+    transform.SetLocalRotation(Math::Euler(euler.x, euler.y, euler.z));
+    transform.SetLocalScale(ReadVector(reader, "scale", Vectors::One));
+    AddComponents(reader, object);
+    for (const AssetReader& child : reader.Array("children", false)) Build(child, &transform);
+    object.SetActive(reader.Optional<bool>("active", true));
+    return object;
+}
+
+void SceneAssembler::AddComponents(const AssetReader& reader, GameObject& object) {
+    for (const AssetReader& component : reader.Array("components", false)) {
+        const auto type = component.Required<std::string>("type");
+        auto factory = Factories().find(type);
+        if (factory == Factories().end()) component.Fail("type", "names an unknown component type '" + type + "'");
+        factory->second(ComponentReader{component, *this, object});
+    }
+}
+
+GameObject& SceneAssembler::Resolve(const AssetReader& fields, const std::string& key, const std::string& path, GameObject& from) {
+    if (path == ".") return from;
+    const std::vector<std::string> parts = Split(path);
+    Transform* at = nullptr;
+    std::size_t first = 0;
+    if (_isTree) {
+        at = &_roots.front()->GetTransform();  // "/" is the tree's root, "A/B" lies below it
+    } else {
+        if (parts.empty()) fields.Fail(key, "has an empty object path");
+        for (GameObject* root : _roots)
+            if (!at && root->Name() == parts.front()) at = &root->GetTransform();
+        first = 1;
+    }
+    for (std::size_t i = first; at && i < parts.size(); ++i) at = Child(*at, parts[i]);
+    if (!at) fields.Fail(key, "names no object '" + path + "'");
+    return at->GetGameObject();
+}
+
+void SceneAssembler::Finish() {
+    for (std::size_t i = 0; i < _wires.size(); ++i) _wires[i]();
+}
+
+}  // namespace engine
