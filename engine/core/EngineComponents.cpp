@@ -1,0 +1,16 @@
+#include "engine/core/EngineComponents.h"
+
+#include "engine/core/SceneAssembler.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+void RegisterEngineComponents() {
+    SceneAssembler::RegisterComponent<Canvas>("Canvas");
+    SceneAssembler::RegisterComponent<Text>("Text");
+    SceneAssembler::RegisterComponent<Button>("Button");
+}
+
+}  // namespace engine
