@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/log/Log.h"
+#include "engine/presentation/Gizmos.h"
 
 namespace engine {
 namespace {
@@ -40,6 +41,11 @@ void Engine::Tick(float dt) {
     for (EngineSystem* system : _systems) system->LateStep();
     RunDueInvokes();
     _scene.FreeDestroyed();
+}
+
+void Engine::DrawGizmos() {
+    Gizmos::BeginPass();
+    _scene.DrawGizmos();
 }
 
 void Engine::RemoveSystem(EngineSystem& system) {

@@ -39,7 +39,7 @@ public:
 
     void Pause(bool paused) { _scene.BroadcastApplicationPause(paused); }
     void Quit() { _scene.BroadcastApplicationQuit(); }
-    void DrawGizmos() { _scene.DrawGizmos(); }
+    void DrawGizmos();
 
     void AddSystem(EngineSystem& system) { _systems.push_back(&system); }
     void RemoveSystem(EngineSystem& system);

@@ -41,6 +41,16 @@ public:
         return nullptr;
     }
 
+    // Every component of a type on an active object, in creation order.
+    template <typename T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> found;
+        for (Component* c : _components)
+            if (auto* t = dynamic_cast<T*>(c); t && !c->IsDestroyed() && c->GetGameObject().ActiveInHierarchy())
+                found.push_back(t);
+        return found;
+    }
+
     GameObject* Find(const std::string& name) const;
     std::vector<GameObject*> RootObjects() const;
     const std::vector<std::unique_ptr<GameObject>>& Objects() const { return _objects; }

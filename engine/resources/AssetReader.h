@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -72,9 +74,11 @@ private:
             return value.get<bool>();
         } else if constexpr (std::is_enum_v<T>) {
             if (!value.is_number_integer()) Fail(key, "must be an integer");
+            if (!FitsIn<std::underlying_type_t<T>>(value)) Fail(key, "is out of range");
             return static_cast<T>(value.get<std::underlying_type_t<T>>());
         } else if constexpr (std::is_integral_v<T>) {
             if (!value.is_number_integer()) Fail(key, "must be an integer");
+            if (!FitsIn<T>(value)) Fail(key, "is out of range");
             return value.get<T>();
         } else if constexpr (std::is_floating_point_v<T>) {
             if (!value.is_number()) Fail(key, "must be a number");
@@ -86,6 +90,14 @@ private:
             static_assert(std::is_same_v<T, Json>, "unsupported field type");
             return value;
         }
+    }
+
+    template <typename I>
+    static bool FitsIn(const Json& value) {
+        if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<I>::max());
+        const auto n = value.get<std::int64_t>();
+        return n >= static_cast<std::int64_t>(std::numeric_limits<I>::min()) &&
+               (n < 0 || static_cast<std::uint64_t>(n) <= static_cast<std::uint64_t>(std::numeric_limits<I>::max()));
     }
 
     const Json& _json;

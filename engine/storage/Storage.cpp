@@ -20,6 +20,15 @@ std::string& DataPath() {
     return path;
 }
 
+std::function<void(Storage::WriteStage)>& WriteStageHook() {
+    static std::function<void(Storage::WriteStage)> hook;
+    return hook;
+}
+
+void AfterStage(Storage::WriteStage stage) {
+    if (const auto& hook = WriteStageHook()) hook(stage);
+}
+
 [[noreturn]] void FailIo(const std::string& what, const std::string& path) {
     throw std::runtime_error(what + " " + path + ": " + std::strerror(errno));
 }
@@ -36,6 +45,15 @@ void WriteFully(int fd, const std::string& text, const std::string& path) {
         data += written;
         left -= static_cast<std::size_t>(written);
     }
+}
+
+// Makes the rename itself durable, so a power loss cannot bring the old file back.
+void SyncFolder(const fs::path& target) {
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path{"."};
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 }  // namespace
@@ -62,6 +80,7 @@ void Storage::DeleteDirectory(const std::string& path) { fs::remove_all(path); }
 
 std::optional<std::string> Storage::ReadAllText(const std::string& path) {
     if (!fs::exists(path)) return std::nullopt;
+    if (fs::is_directory(path)) throw std::runtime_error("Cannot read " + path + ": it is a folder");
     std::ifstream in(path, std::ios::binary);
     if (!in) FailIo("Cannot read", path);
     std::stringstream text;
@@ -77,8 +96,11 @@ void Storage::WriteAllText(const std::string& path, const std::string& text) {
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) FailIo("Cannot create", temporary);
     try {
+        AfterStage(WriteStage::TemporaryOpened);
         WriteFully(fd, text, temporary);
+        AfterStage(WriteStage::TemporaryWritten);
         if (::fsync(fd) != 0) FailIo("Cannot flush", temporary);
+        AfterStage(WriteStage::TemporaryFlushed);
     } catch (...) {
         ::close(fd);
         ::unlink(temporary.c_str());
@@ -88,10 +110,20 @@ void Storage::WriteAllText(const std::string& path, const std::string& text) {
         ::unlink(temporary.c_str());
         FailIo("Cannot close", temporary);
     }
+    try {
+        AfterStage(WriteStage::TemporaryClosed);
+    } catch (...) {
+        ::unlink(temporary.c_str());
+        throw;
+    }
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
         ::unlink(temporary.c_str());
         FailIo("Cannot replace", path);
     }
+    SyncFolder(target);
+    AfterStage(WriteStage::Replaced);
 }
+
+void Storage::SetWriteStageHook(std::function<void(WriteStage)> hook) { WriteStageHook() = std::move(hook); }
 
 }  // namespace engine

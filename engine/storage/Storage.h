@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -25,6 +26,13 @@ public:
     // so a crash or a full disk leaves the old file or the new one, never a broken one.
     // Creates the folder when it is missing.
     static void WriteAllText(const std::string& path, const std::string& text);
+
+    // The stages of WriteAllText, in the order they happen.
+    enum class WriteStage { TemporaryOpened, TemporaryWritten, TemporaryFlushed, TemporaryClosed, Replaced };
+
+    // Test seam: called after each stage of WriteAllText. A hook that throws stands for a crash
+    // or an I/O failure at that point; the write stops there and the exception goes on.
+    static void SetWriteStageHook(std::function<void(WriteStage)> hook);
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+#include <string_view>
 #include <vector>
 
 #include "Data/Character/CharacterData.h"
@@ -10,6 +12,8 @@ struct WaveData {
     EnemyType EnemiesType = EnemyType::Normal;
     float SpawnTimeAfterLevelStart = 0.0f;
     int EnemyNumber = 0;
+
+    static WaveData Read(const engine::AssetReader& reader);
 };
 
 // One level: the player's stats in it, its difficulty and its wave timetable.
@@ -17,9 +21,10 @@ class LevelData final : public engine::Asset {
 public:
     static constexpr std::string_view ASSET_TYPE = "LevelData";
 
-    ::PlayerProperties* PlayerProperties = nullptr;
+    ::PlayerProperties* PlayerProperties = nullptr;  // owned by the resources, kept for the run
     float DifficultyMultiplier = 0.5f;
     std::vector<WaveData> Waves;
 
+    // "PlayerProperties" is the resource path of the level's PlayerProperties asset.
     static std::unique_ptr<LevelData> Read(const engine::AssetReader& reader);
 };

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "Data/EnemyType.h"
 #include "Utilities/PoolSettings.h"
+#include "engine/resources/AssetReader.h"
 
 // Enemy movement, attack, spawning and the enemy pool.
 class EnemySettings {
@@ -12,7 +14,7 @@ public:
     float BaseSpeed = 3.3f;
     float RotationSpeed = 10.0f;
     float PlayerAttackAngleThreshold = 10.0f;
-    std::vector<std::pair<EnemyAttackType, float>> HitTimePerAnimation;  // authored only
+    std::vector<std::pair<EnemyAttackType, float>> HitTimePerAnimation;  // authored only, in authored order
     float BaseImpulseDistance = 1.0f;
     float InWaveSpawnDelayInSeconds = 0.3f;
     float DespawnDelayAfterDead = 0.5f;
@@ -20,5 +22,7 @@ public:
     float AgentSetDestinationMinRate = 0.2f;
     float AgentSetDestinationMaxRate = 0.5f;
     float AgentMaxDistanceForMaxUpdateRate = 0.5f;
-    PoolSettingsOf<EnemyType> PoolSettings;
+    PoolSettingsOf<EnemyType> PoolSettings;  // authored only
+
+    static std::unique_ptr<EnemySettings> Read(const engine::AssetReader& reader);
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "Settings/EnemySettings.h"
 #include "Settings/LevelSettings.h"

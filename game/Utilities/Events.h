@@ -5,34 +5,42 @@
 
 class Enemy;
 
-// The game's event hub: the notifications every part raises and handles.
+// The game's event hub: the notifications every part raises and handles. The events are
+// constant-initialised, so they exist before anything can subscribe.
 struct Events {
-    static inline Event<> OnApplicationPause;
-    static inline Event<> OnApplicationQuit;
+    Events() = delete;
+
+    static inline constinit Event<> OnApplicationPause;  // on pause only, never on resume
+    static inline constinit Event<> OnApplicationQuit;
 
     struct GameStates {
-        static inline Event<> OnGameStarted;
-        static inline Event<> OnLevelStarted;
-        static inline Event<bool> OnLevelEnd;
+        GameStates() = delete;
+        static inline constinit Event<> OnGameStarted;
+        static inline constinit Event<> OnLevelStarted;
+        static inline constinit Event<bool> OnLevelEnd;  // true when the level was won
     };
 
     struct Player {
-        static inline Event<int, int> OnDamageTake;
-        static inline Event<> OnPlayerDead;
-        static inline Event<bool> OnLockedTarget;
+        Player() = delete;
+        static inline constinit Event<int, int> OnDamageTake;  // damage of the hit, health after it
+        static inline constinit Event<> OnPlayerDead;
+        static inline constinit Event<bool> OnLockedTarget;  // true when a target is now locked
     };
 
     struct Enemies {
-        static inline Event<Enemy*> OnEnemyDead;
-        static inline Event<> OnWaveSpawned;
+        Enemies() = delete;
+        static inline constinit Event<Enemy*> OnEnemyDead;
+        static inline constinit Event<> OnWaveSpawned;
     };
 
     struct Level {
-        static inline Event<int> OnLevelCountdownTick;
-        static inline Event<> OnLevelCountdownEnd;
+        Level() = delete;
+        static inline constinit Event<int> OnLevelCountdownTick;  // the seconds to show
+        static inline constinit Event<> OnLevelCountdownEnd;
     };
 
     struct UI {
-        static inline Event<UIPanelType> OnPanelActionButtonClick;
+        UI() = delete;
+        static inline constinit Event<UIPanelType> OnPanelActionButtonClick;
     };
 };

@@ -4,6 +4,8 @@
 
 // Constants shared across the game.
 struct GlobalVariables {
+    GlobalVariables() = delete;
+
     static constexpr std::string_view SAVE_DATA_FILE_NAME = "PlayerData";
     static constexpr std::string_view LEVEL_DATA_RESOURCE_PATH = "Data/Levels";
     static constexpr std::string_view LEVEL_DATA_PREFIX = "Level_";
@@ -12,11 +14,13 @@ struct GlobalVariables {
     static constexpr std::string_view UI_PANELS_PREFIX = "UIPanel_";
 
     struct Layers {
+        Layers() = delete;
         static constexpr std::string_view PLAYER = "Player";
-        static constexpr int ENEMY = 6;
+        static constexpr int ENEMY = 6;  // enemy colliders lie here; queries use the mask 1 << ENEMY
     };
 
     struct Tags {
+        Tags() = delete;
         static constexpr std::string_view PLAYER = "Player";
         static constexpr std::string_view ENEMY = "Enemy";
         static constexpr std::string_view BULLET = "Bullet";

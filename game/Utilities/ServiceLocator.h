@@ -5,34 +5,42 @@
 #include <stdexcept>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/TypeName.h"
 
 // A static registry of one object per type, filled once at start-up by the composition root.
-// The key is the type named at registration, not the object's run-time type.
+// The key is the type named at registration, not the object's run-time type. Entries are
+// never replaced or removed.
 class ServiceLocator {
 public:
     ServiceLocator() = delete;
 
     // Registers an object that lives elsewhere (a scene component, a settings group).
+    // A null pointer is stored like any other.
     template <typename T>
     static void Register(T* instance) {
-        auto& services = Services();
+        auto& services = GetRegistry().Services;
         if (services.contains(typeid(T)))
             throw std::logic_error("Service of type " + engine::SimpleTypeName<T>() + " is already registered.");
         services.emplace(typeid(T), instance);
     }
 
-    // Registers an object the registry keeps for the whole run.
+    // Registers an object the registry keeps for the whole run. On failure the object is
+    // dropped and the first registration stays.
     template <typename T>
     static void Register(std::unique_ptr<T> instance) {
-        Register<T>(instance.get());
-        Owned().push_back(std::shared_ptr<T>{std::move(instance)});
+        // Everything that can fail comes before the entry, so no entry outlives its object.
+        std::shared_ptr<T> kept{std::move(instance)};
+        auto& owned = GetRegistry().Owned;
+        owned.reserve(owned.size() + 1);
+        Register<T>(kept.get());
+        owned.push_back(std::move(kept));
     }
 
     template <typename T>
     static T* Resolve() {
-        auto& services = Services();
+        auto& services = GetRegistry().Services;
         auto found = services.find(typeid(T));
         if (found == services.end())
             throw std::logic_error("No singleton service of type " + engine::SimpleTypeName<T>() + " is registered.");
@@ -40,12 +48,20 @@ public:
     }
 
 private:
-    static std::unordered_map<std::type_index, std::any>& Services() {
-        static std::unordered_map<std::type_index, std::any> services;
-        return services;
-    }
-    static std::vector<std::shared_ptr<void>>& Owned() {
-        static std::vector<std::shared_ptr<void>> owned;
-        return owned;
+    struct Registry {
+        Registry() = default;
+        Registry(const Registry&) = delete;
+        Registry& operator=(const Registry&) = delete;
+        // Owned services are freed last registered first: one may use those registered before it.
+        ~Registry() {
+            while (!Owned.empty()) Owned.pop_back();
+        }
+        std::unordered_map<std::type_index, std::any> Services;
+        std::vector<std::shared_ptr<void>> Owned;
+    };
+
+    static Registry& GetRegistry() {
+        static Registry registry;
+        return registry;
     }
 };

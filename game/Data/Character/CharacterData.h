@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+#include <string_view>
+
 #include "Data/EnemyType.h"
 #include "engine/resources/Resources.h"
 
@@ -11,7 +14,8 @@ public:
     float AttackRange = 0.5f;
     float AttackRateInSeconds = 0.5f;
 
-    virtual CharacterType GetCharacterType() const = 0;
+    // The kind of character; nothing in the game reads it.
+    virtual ::CharacterType CharacterType() const = 0;
 
 protected:
     CharacterData() = default;
@@ -27,7 +31,7 @@ public:
     int BulletNumberPerShot = 0;
     float BulletSpeed = 10.0f;
 
-    CharacterType GetCharacterType() const override { return CharacterType::Player; }
+    ::CharacterType CharacterType() const override { return CharacterType::Player; }
     static std::unique_ptr<PlayerProperties> Read(const engine::AssetReader& reader);
 };
 
@@ -39,8 +43,8 @@ public:
     EnemyType Type = EnemyType::Normal;
     float SpeedMultiplier = 0.0f;
     float Mass = 1.0f;
-    EnemyAttackType AttackType = static_cast<EnemyAttackType>(0);
+    EnemyAttackType AttackType = static_cast<EnemyAttackType>(0);  // no member until authored
 
-    CharacterType GetCharacterType() const override { return CharacterType::Enemy; }
+    ::CharacterType CharacterType() const override { return CharacterType::Enemy; }
     static std::unique_ptr<EnemyData> Read(const engine::AssetReader& reader);
 };

@@ -1,0 +1,67 @@
+#include "GameElements/Level/LevelSystem.h"
+
+#include <fmt/format.h>
+
+#include "Data/LevelData.h"
+#include "engine/resources/Resources.h"
+#include "GameElements/Character/Enemy/EnemySpawner.h"
+#include "GameElements/Character/Player/PlayerSystem.h"
+#include "Services/SaveSystem.h"
+#include "Settings/LevelSettings.h"
+#include "Utilities/Events.h"
+#include "Utilities/GlobalVariables.h"
+#include "Utilities/ServiceLocator.h"
+#include "engine/core/SceneAssembler.h"
+#include "engine/log/Log.h"
+
+void LevelSystem::ReadEditorData(const engine::ComponentReader& reader) { reader.LinkArray("_spawnPoints", _spawnPoints); }
+
+void LevelSystem::Awake() {
+    _saveSystem = ServiceLocator::Resolve<SaveSystem>();
+    _enemySpawner = ServiceLocator::Resolve<EnemySpawner>();
+    _levelSettings = ServiceLocator::Resolve<LevelSettings>();
+    _playerSystem = ServiceLocator::Resolve<PlayerSystem>();
+    _countdownDuration = _levelSettings->LevelCountdownDurationInSeconds;
+    _enemySpawner->Initialize(_spawnPoints);
+}
+
+engine::Task<> LevelSystem::StartLevel(bool continueLevel) {
+    _cts = engine::CancellationTokenSource{};
+    LevelData* levelData = co_await GetLevelData(_saveSystem->Data()->CurrentLevelProgress.LevelNumber);
+    if (!levelData) {
+        // A saved number without a level asset would leave the game stuck: play from level 1.
+        LevelProgressData& progress = _saveSystem->Data()->CurrentLevelProgress;
+        engine::Log::Error(fmt::format("No level asset at {0}; the game goes on from level 1.",
+                                       LevelResourcePath(progress.LevelNumber)));
+        progress.LevelNumber = 1;
+        levelData = co_await GetLevelData(1);
+        if (!levelData) throw std::runtime_error(fmt::format("No level asset at {0}.", LevelResourcePath(1)));
+    }
+    _playerSystem->SetPlayerProperties(levelData->PlayerProperties);
+    _enemySpawner->Reinitialize(_saveSystem->Data()->CurrentLevelProgress, *levelData, continueLevel);
+    StartCountdown();
+}
+
+void LevelSystem::ClearLevel() {
+    _cts.Cancel();
+    _enemySpawner->Reset();
+}
+
+engine::FireAndForget LevelSystem::StartCountdown() {
+    Events::Level::OnLevelCountdownTick.Raise(_countdownDuration);
+    for (int i = _countdownDuration - 1; i >= 0; --i) {
+        co_await engine::Delay(1.0f, _cts.Token());
+        if (_cts.IsCancellationRequested()) co_return;
+        Events::Level::OnLevelCountdownTick.Raise(i + 1);
+    }
+    Events::Level::OnLevelCountdownEnd.Raise();
+}
+
+std::string LevelSystem::LevelResourcePath(int levelNumber) {
+    return fmt::format("{0}/{1}{2}", GlobalVariables::LEVEL_DATA_RESOURCE_PATH, GlobalVariables::LEVEL_DATA_PREFIX,
+                       levelNumber);
+}
+
+engine::Task<LevelData*> LevelSystem::GetLevelData(int levelNumber) {
+    co_return co_await engine::Resources::LoadAsync<LevelData>(LevelResourcePath(levelNumber));
+}

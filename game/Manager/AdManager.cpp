@@ -1,0 +1,3 @@
+#include "Manager/AdManager.h"
+
+void AdManager::ShowAdInterstitial() { ++_showAdInterstitialRequests; }

@@ -1,0 +1,45 @@
+#include "Scene/ArenaScene.h"
+
+#include <filesystem>
+
+#include "GameElements/Character/Enemy/Enemy.h"
+#include "GameElements/Character/Player/PlayerSystem.h"
+#include "GameElements/Level/LevelSystem.h"
+#include "GameElements/UI/GameHud.h"
+#include "GameElements/UI/UIManager.h"
+#include "GameElements/UI/UIPanel.h"
+#include "GameElements/Weapon/Bullet.h"
+#include "GameStateManagement/GameStateManager.h"
+#include "Manager/GameInstaller.h"
+#include "Manager/GizmosManager.h"
+#include "engine/core/EngineComponents.h"
+#include "engine/core/SceneAssembler.h"
+#include "engine/resources/Resources.h"
+
+namespace ArenaScene {
+
+void RegisterComponents() {
+    using engine::SceneAssembler;
+    engine::RegisterEngineComponents();
+    SceneAssembler::RegisterComponent<GameInstaller>("GameInstaller");
+    SceneAssembler::RegisterComponent<GameStateManager>("GameStateManager");
+    SceneAssembler::RegisterComponent<LevelSystem>("LevelSystem");
+    SceneAssembler::RegisterComponent<PlayerSystem>("PlayerSystem");
+    SceneAssembler::RegisterComponent<GizmosManager>("GizmosManager");
+    SceneAssembler::RegisterComponent<Enemy>("Enemy");
+    SceneAssembler::RegisterComponent<Bullet>("Bullet");
+    SceneAssembler::RegisterComponent<UIManager>("UIManager");
+    SceneAssembler::RegisterComponent<UIPanel>("UIPanel");
+    SceneAssembler::RegisterComponent<GameHud>("GameHud");
+}
+
+void Assemble(engine::Scene& scene, const std::string& assetsFolder) {
+    RegisterComponents();
+    engine::Resources::SetRoot(assetsFolder);
+    const std::filesystem::path folder{assetsFolder};
+    // Templates first: the settings' pool entries name them.
+    engine::SceneAssembler::RegisterTemplates((folder / TEMPLATES_FOLDER).string());
+    engine::SceneAssembler::AssembleScene(scene, (folder / SCENE_FILE).string());
+}
+
+}  // namespace ArenaScene

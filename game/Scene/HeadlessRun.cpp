@@ -1,0 +1,140 @@
+#include "Scene/HeadlessRun.h"
+
+#include <chrono>
+#include <ostream>
+#include <thread>
+
+#include "GameElements/UI/GameHud.h"
+#include "GameElements/UI/UIPanel.h"
+#include "Scene/ArenaScene.h"
+#include "Services/SaveSystem.h"
+#include "Utilities/Events.h"
+#include "Utilities/ServiceLocator.h"
+#include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/math/Random.h"
+#include "engine/resources/AssetError.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+// Writes the game's log lines where the run prints.
+class RunLog final : public engine::LogSink {
+public:
+    RunLog(std::ostream& out, std::ostream& err, bool quiet) : _out(out), _err(err), _quiet(quiet) {
+        engine::Log::AddSink(this);
+    }
+    ~RunLog() override { engine::Log::RemoveSink(this); }
+    void Write(engine::LogLevel level, std::string_view text) override {
+        if (level == engine::LogLevel::Info) {
+            if (!_quiet) _out << text << '\n';
+            return;
+        }
+        _err << engine::ToString(level) << ": " << text << '\n';
+    }
+
+private:
+    std::ostream& _out;
+    std::ostream& _err;
+    bool _quiet;
+};
+
+HeadlessRun* current = nullptr;
+
+int CurrentLevelNumber() { return ServiceLocator::Resolve<SaveSystem>()->Data()->CurrentLevelProgress.LevelNumber; }
+
+const char* TextOf(const engine::Text* text) { return text ? text->GetText().c_str() : ""; }
+
+}  // namespace
+
+HeadlessRun::HeadlessRun(HeadlessOptions options, std::ostream& out, std::ostream& err)
+    : _options(std::move(options)), _out(out), _err(err) {}
+
+int HeadlessRun::Run(const volatile std::sig_atomic_t& stop) {
+    RunLog log{_out, _err, _options.Quiet};
+    if (_options.Seed) engine::Random::SetSeed(*_options.Seed);
+    engine::Engine engine;
+    try {
+        ArenaScene::Assemble(engine.GetScene(), _options.AssetsFolder);
+    } catch (const std::exception& e) {
+        _err << "arena: cannot assemble the arena: " << e.what() << '\n';
+        return 1;
+    }
+    current = this;
+    Events::GameStates::OnLevelStarted.Subscribe<[] { current->OnLevelStarted(); }>();
+    Events::GameStates::OnLevelEnd.Subscribe<[](bool won) { current->OnLevelEnd(won); }>();
+    Events::Level::OnLevelCountdownTick.Subscribe<[](int s) { current->OnCountdownTick(s); }>();
+    Events::Level::OnLevelCountdownEnd.Subscribe<[] { current->OnCountdownEnd(engine::Engine::Current().GetScene()); }>();
+
+    engine.GetScene().Load();
+    const auto start = std::chrono::steady_clock::now();
+    for (std::int64_t frame = 1; !stop && !Finished(engine.GetClock().GameTime()); ++frame) {
+        engine.Tick(FRAME_SECONDS);
+        Observe(engine.GetScene(), engine.GetClock().GameTime());
+        if (_options.Realtime)
+            std::this_thread::sleep_until(start + std::chrono::duration<double>(static_cast<double>(frame) * FRAME_SECONDS));
+    }
+    // Quitting saves the progress, whether the run ended or was stopped.
+    engine.Quit();
+    current = nullptr;
+    return 0;
+}
+
+bool HeadlessRun::Finished(double now) const {
+    constexpr double RESULT_WAIT_SECONDS = 10.0;
+    return _levelsEnded >= _options.Levels && (_resultShown || now - _lastEndTime > RESULT_WAIT_SECONDS);
+}
+
+void HeadlessRun::OnLevelStarted() {
+    _printedTick.reset();
+    _out << "Level " << CurrentLevelNumber() << " starts\n";
+}
+
+void HeadlessRun::OnLevelEnd(bool won) {
+    // The save system's handler comes after this one: the number is still the level played.
+    _out << "Level " << CurrentLevelNumber() << (won ? " won" : " lost") << '\n';
+    ++_levelsEnded;
+    _resultShown = false;
+}
+
+void HeadlessRun::OnCountdownTick(int seconds) { _pendingTick = seconds; }
+
+// The last tick came just before, so the HUD already shows it.
+void HeadlessRun::OnCountdownEnd(engine::Scene& scene) {
+    _out << "Countdown over\n";
+    PrintHud(scene);
+}
+
+void HeadlessRun::Observe(engine::Scene& scene, double now) {
+    if (_pendingTick) {
+        if (*_pendingTick % 10 == 0 && _printedTick != _pendingTick) {
+            PrintHud(scene);
+            _printedTick = _pendingTick;
+        }
+        _pendingTick.reset();
+    }
+    const UIPanel* open = nullptr;
+    for (UIPanel* panel : scene.FindObjectsOfType<UIPanel>()) open = panel;
+    if (open != _openPanel) {
+        _openPanel = open;
+        if (open) {
+            PrintPanel(*open);
+            _pressAt = now + _options.PressAfterSeconds;
+            if (_levelsEnded > 0) _resultShown = true;
+        }
+    }
+    if (_openPanel && now + 1e-6 >= _pressAt && !Finished(now)) {
+        if (engine::Button* button = _openPanel->ActionButton()) button->Press();
+    }
+}
+
+void HeadlessRun::PrintPanel(const UIPanel& panel) {
+    _out << "Panel " << engine::EnumToString(panel.PanelType()) << ": " << TextOf(panel.LevelText()) << " | defeated "
+         << TextOf(panel.DefeatedNumberText()) << " | total " << TextOf(panel.TotalNumberText()) << " | health "
+         << TextOf(panel.HealthText()) << '\n';
+}
+
+void HeadlessRun::PrintHud(engine::Scene& scene) {
+    if (const GameHud* hud = scene.FindObjectOfType<GameHud>()) _out << "HUD " << TextOf(hud->CountdownText()) << '\n';
+}

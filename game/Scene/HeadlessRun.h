@@ -1,0 +1,54 @@
+#pragma once
+
+#include <csignal>
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace engine {
+class Scene;
+}
+class UIPanel;
+
+struct HeadlessOptions {
+    int Levels = 3;                   // stop once this many levels have ended
+    std::string AssetsFolder;
+    float PressAfterSeconds = 1.0f;   // game time between a panel opening and its button press
+    bool Realtime = false;            // pace the frames to the clock
+    bool Quiet = false;               // leave out the game's information lines
+    std::optional<std::uint32_t> Seed;
+};
+
+// Plays the arena without a window, frame by frame at 1/60 s, pressing each panel's action
+// button a moment after it opens, and prints what a player would see.
+class HeadlessRun {
+public:
+    static constexpr float FRAME_SECONDS = 1.0f / 60.0f;
+
+    HeadlessRun(HeadlessOptions options, std::ostream& out, std::ostream& err);
+
+    // Returns the process exit code. `stop` set (by a signal) ends the run as a quit does.
+    int Run(const volatile std::sig_atomic_t& stop);
+
+private:
+    void OnLevelStarted();
+    void OnLevelEnd(bool won);
+    void OnCountdownTick(int seconds);
+    void OnCountdownEnd(engine::Scene& scene);
+    void Observe(engine::Scene& scene, double now);
+    void PrintPanel(const UIPanel& panel);
+    void PrintHud(engine::Scene& scene);
+    bool Finished(double now) const;
+
+    HeadlessOptions _options;
+    std::ostream& _out;
+    std::ostream& _err;
+    int _levelsEnded = 0;
+    double _lastEndTime = 0.0;
+    bool _resultShown = false;
+    const UIPanel* _openPanel = nullptr;
+    double _pressAt = 0.0;
+    std::optional<int> _pendingTick;
+    std::optional<int> _printedTick;
+};

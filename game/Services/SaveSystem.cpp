@@ -1,0 +1,87 @@
+#include "Services/SaveSystem.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "GameElements/Character/Player/PlayerSystem.h"
+#include "Settings/LevelSettings.h"
+#include "Settings/SaveSettings.h"
+#include "Utilities/Events.h"
+#include "Utilities/GlobalVariables.h"
+#include "Utilities/ServiceLocator.h"
+#include "engine/storage/Storage.h"
+
+using SaveService = DataSaveService<SaveData>;
+
+SaveSystem::SaveSystem() {
+    const auto* saveSettings = ServiceLocator::Resolve<SaveSettings>();
+    _levelSettings = ServiceLocator::Resolve<LevelSettings>();
+    _playerSystem = ServiceLocator::Resolve<PlayerSystem>();
+
+    const std::string path = engine::Storage::Combine(engine::Storage::PersistentDataPath(),
+                                                      std::string{GlobalVariables::SAVE_DATA_FILE_NAME});
+    _saveService = std::make_unique<SaveService>(false, saveSettings->SaveIntervalInSeconds, path);
+
+    // Subscribed before any scene component, so these run first on every shared event.
+    Events::OnApplicationPause.Subscribe<&SaveService::Save>(_saveService.get());
+    Events::OnApplicationQuit.Subscribe<&SaveService::Save>(_saveService.get());
+    Events::GameStates::OnGameStarted.Subscribe<&SaveSystem::OnGameStarted>(this);
+    Events::GameStates::OnLevelStarted.Subscribe<&SaveSystem::OnLevelStarted>(this);
+    Events::GameStates::OnLevelEnd.Subscribe<&SaveSystem::OnLevelEnd>(this);
+    Events::Enemies::OnEnemyDead.Subscribe<&SaveSystem::OnEnemyDead>(this);
+    Events::Player::OnDamageTake.Subscribe<&SaveSystem::OnDamageTake>(this);
+}
+
+// The game keeps the save system for the whole run; removing the handlers only keeps a
+// destroyed one from being called.
+SaveSystem::~SaveSystem() {
+    Events::Player::OnDamageTake.Unsubscribe<&SaveSystem::OnDamageTake>(this);
+    Events::Enemies::OnEnemyDead.Unsubscribe<&SaveSystem::OnEnemyDead>(this);
+    Events::GameStates::OnLevelEnd.Unsubscribe<&SaveSystem::OnLevelEnd>(this);
+    Events::GameStates::OnLevelStarted.Unsubscribe<&SaveSystem::OnLevelStarted>(this);
+    Events::GameStates::OnGameStarted.Unsubscribe<&SaveSystem::OnGameStarted>(this);
+    Events::OnApplicationQuit.Unsubscribe<&SaveService::Save>(_saveService.get());
+    Events::OnApplicationPause.Unsubscribe<&SaveService::Save>(_saveService.get());
+}
+
+void SaveSystem::OnGameStarted() {
+    bool found = false;
+    _saveService->Initialize(found);
+    if (!found) ResetLevelProgress();
+}
+
+void SaveSystem::ResetLevelProgress() {
+    const PlayerProperties* properties = _playerSystem->Properties;
+    if (!properties) throw std::logic_error("PlayerSystem has no Properties to take the maximum health from.");
+    LevelProgressData& current = Data()->CurrentLevelProgress;
+    current.IsCurrentLevelStarted = false;
+    current.DefeatedEnemiesNumber = 0;
+    current.CurrentHealth = properties->MaxHealth;
+}
+
+void SaveSystem::OnLevelStarted() {
+    Data()->CurrentLevelProgress.IsCurrentLevelStarted = true;
+    _saveService->Save();
+    _saveService->StartAutoSave();
+}
+
+void SaveSystem::OnLevelEnd(bool success) {
+    SaveData& data = *Data();
+    LevelProgressData& current = data.CurrentLevelProgress;
+    if (success) {
+        current.LevelNumber += 1;
+        if (current.LevelNumber > _levelSettings->MaxLevel) current.LevelNumber = 1;
+    }
+    data.PreviousLevelProgress = current.Clone();
+    ResetLevelProgress();
+    _saveService->Save();
+    _saveService->StopAutoSave();
+}
+
+void SaveSystem::OnEnemyDead(Enemy* /*enemy*/) {
+    SaveData& data = *Data();
+    data.CurrentLevelProgress.DefeatedEnemiesNumber += 1;
+    data.TotalDefeatedEnemiesNumber += 1;
+}
+
+void SaveSystem::OnDamageTake(int /*damage*/, int health) { Data()->CurrentLevelProgress.CurrentHealth = health; }

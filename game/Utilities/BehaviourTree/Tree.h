@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+
+#include "Utilities/BehaviourTree/Node.h"
+#include "engine/async/Cancellation.h"
+
+namespace BehaviourTree {
+
+// A behaviour tree: builds its root once and evaluates it on every update. Waits started by
+// its nodes use the task cancellation source, which Stop cancels.
+class Tree {
+public:
+    virtual ~Tree() = default;
+    Tree(const Tree&) = delete;
+    Tree& operator=(const Tree&) = delete;
+
+    // Evaluates the root, if there is one; the result is not used.
+    virtual void Update() {
+        if (_root) _root->Evaluate();
+    }
+
+    // Cancels the current task source; a new one is the deriving tree's to make.
+    void Stop() { _taskCancellationTokenSource.Cancel(); }
+
+protected:
+    Tree() = default;
+
+    virtual std::unique_ptr<Node> SetupTree() = 0;
+
+    // Called by the deriving tree's constructor once its own fields are ready.
+    void Initialize() { _root = SetupTree(); }
+
+    engine::CancellationTokenSource _taskCancellationTokenSource;
+
+private:
+    std::unique_ptr<Node> _root;
+};
+
+}  // namespace BehaviourTree

@@ -1,0 +1,128 @@
+#include "Utilities/ServiceLocator.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+// Each test uses types of its own, so the static registry never carries one test into another.
+namespace {
+
+template <typename F>
+std::string ThrownMessage(F&& action) {
+    try {
+        action();
+    } catch (const std::logic_error& e) {
+        return e.what();
+    }
+    return "<nothing thrown>";
+}
+
+struct IAudio {
+    virtual ~IAudio() = default;
+};
+struct AudioBase {
+    virtual ~AudioBase() = default;
+};
+struct Audio : AudioBase, IAudio {};
+
+struct IRenderer {
+    virtual ~IRenderer() = default;
+};
+struct Renderer : IRenderer {};
+
+struct Missing {};
+struct Settings {};
+struct Optional {};
+struct Saves {
+    explicit Saves(int id) : Id(id) {}
+    int Id;
+};
+
+struct Tracked {
+    explicit Tracked(bool& destroyed) : Destroyed(destroyed) {}
+    ~Tracked() { Destroyed = true; }
+    bool& Destroyed;
+};
+
+}  // namespace
+
+namespace outer::inner {
+struct Scoped {
+    struct Nested {};
+};
+template <typename T>
+struct Generic {};
+}  // namespace outer::inner
+
+TEST(ServiceLocator, ResolvesTheObjectRegisteredUnderItsType) {
+    Settings settings;
+    ServiceLocator::Register(&settings);
+    EXPECT_EQ(ServiceLocator::Resolve<Settings>(), &settings);
+    EXPECT_EQ(ServiceLocator::Resolve<Settings>(), &settings);
+}
+
+TEST(ServiceLocator, KeyIsTheNamedTypeNotTheObjectsClass) {
+    Audio audio;
+    ServiceLocator::Register(&audio);
+    EXPECT_EQ(ThrownMessage([] { ServiceLocator::Resolve<AudioBase>(); }),
+              "No singleton service of type AudioBase is registered.");
+    EXPECT_EQ(ThrownMessage([] { ServiceLocator::Resolve<IAudio>(); }),
+              "No singleton service of type IAudio is registered.");
+
+    Renderer renderer;
+    ServiceLocator::Register<IRenderer>(&renderer);
+    EXPECT_EQ(ServiceLocator::Resolve<IRenderer>(), &renderer);
+    EXPECT_EQ(ThrownMessage([] { ServiceLocator::Resolve<Renderer>(); }),
+              "No singleton service of type Renderer is registered.");
+}
+
+TEST(ServiceLocator, ResolvingAnUnregisteredTypeFails) {
+    EXPECT_EQ(ThrownMessage([] { ServiceLocator::Resolve<Missing>(); }),
+              "No singleton service of type Missing is registered.");
+}
+
+TEST(ServiceLocator, NoneIsStoredAndResolvedWithoutAnError) {
+    ServiceLocator::Register<Optional>(nullptr);
+    EXPECT_EQ(ServiceLocator::Resolve<Optional>(), nullptr);
+    EXPECT_EQ(ThrownMessage([] { ServiceLocator::Register<Optional>(nullptr); }),
+              "Service of type Optional is already registered.");
+}
+
+TEST(ServiceLocator, SecondRegistrationFailsAndTheFirstStays) {
+    Saves first{1};
+    Saves second{2};
+    ServiceLocator::Register(&first);
+    EXPECT_EQ(ThrownMessage([&] { ServiceLocator::Register(&second); }),
+              "Service of type Saves is already registered.");
+    EXPECT_EQ(ServiceLocator::Resolve<Saves>()->Id, 1);
+}
+
+TEST(ServiceLocator, MessagesNameTheTypeWithoutScopesOrArguments) {
+    EXPECT_EQ(ThrownMessage([] { ServiceLocator::Resolve<outer::inner::Scoped>(); }),
+              "No singleton service of type Scoped is registered.");
+    EXPECT_EQ(ThrownMessage([] { ServiceLocator::Resolve<outer::inner::Scoped::Nested>(); }),
+              "No singleton service of type Nested is registered.");
+    EXPECT_EQ(ThrownMessage([] { ServiceLocator::Resolve<outer::inner::Generic<Saves>>(); }),
+              "No singleton service of type Generic is registered.");
+
+    outer::inner::Generic<int> generic;
+    ServiceLocator::Register(&generic);
+    EXPECT_EQ(ThrownMessage([&] { ServiceLocator::Register(&generic); }),
+              "Service of type Generic is already registered.");
+}
+
+TEST(ServiceLocator, KeepsAnOwnedServiceAndDropsAnOwnedDuplicate) {
+    bool firstDestroyed = false;
+    bool duplicateDestroyed = false;
+    auto first = std::make_unique<Tracked>(firstDestroyed);
+    Tracked* kept = first.get();
+    ServiceLocator::Register(std::move(first));
+
+    EXPECT_EQ(ThrownMessage([&] { ServiceLocator::Register(std::make_unique<Tracked>(duplicateDestroyed)); }),
+              "Service of type Tracked is already registered.");
+    EXPECT_TRUE(duplicateDestroyed);
+    EXPECT_FALSE(firstDestroyed);
+    EXPECT_EQ(ServiceLocator::Resolve<Tracked>(), kept);
+}
