@@ -31,13 +31,18 @@ void Component::RegisterMethod(std::string name, std::function<void()> method) {
     _methods.emplace_back(std::move(name), std::move(method));
 }
 
-void Component::CallMethod(const std::string& name) {
+bool Component::TryCallMethod(std::string_view name) {
     for (auto& [methodName, method] : _methods) {
         if (methodName == name) {
             method();
-            return;
+            return true;
         }
     }
+    return false;
+}
+
+void Component::CallMethod(const std::string& name) {
+    if (TryCallMethod(name)) return;
     Log::Warning("Trying to Invoke method: " + Name() + "." + name + " couldn't be called.");
 }
 

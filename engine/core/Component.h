@@ -33,6 +33,9 @@ public:
     // Calls the method registered under `method` after `delay` seconds of scaled game time.
     void Invoke(std::string_view method, float delay);
 
+    // Calls the method registered under the name, if there is one.
+    bool TryCallMethod(std::string_view name);
+
 protected:
     Component() = default;
 

@@ -5,7 +5,10 @@
 namespace engine {
 
 GameObject::GameObject(Scene& scene, std::string name) : Object(std::move(name)), _scene(&scene) {
-    _transform = &AddComponent<Transform>();
+    // The transform must be in place before Attach asks whether the object is active.
+    auto transform = std::make_unique<Transform>();
+    _transform = transform.get();
+    Attach(std::move(transform));
 }
 
 GameObject::~GameObject() = default;
@@ -24,6 +27,12 @@ void GameObject::SetActive(bool active) {
     const bool isActive = ActiveInHierarchy();
     if (!wasActive && isActive) _scene->Activate(*this);
     if (wasActive && !isActive) _scene->Deactivate(*this);
+}
+
+bool GameObject::SendMessage(std::string_view method) {
+    bool called = false;
+    for (std::size_t i = 0; i < _components.size(); ++i) called = _components[i]->TryCallMethod(method) || called;
+    return called;
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {

@@ -64,6 +64,9 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
 
+    // Calls the method of that name on every component that registered one.
+    bool SendMessage(std::string_view method);
+
 private:
     friend class Scene;
 

@@ -37,6 +37,13 @@ std::vector<std::string> Split(const std::string& path) {
 
 }  // namespace
 
+void ComponentReader::LinkObject(const std::string& path, GameObject*& target, const std::string& key) const {
+    const AssetReader fields = _fields;
+    GameObject* from = &_object;
+    SceneAssembler* assembler = &_assembler;
+    _assembler._wires.push_back([=, &target] { target = &assembler->Resolve(fields, key, path, *from); });
+}
+
 std::unordered_map<std::string, SceneAssembler::Factory>& SceneAssembler::Factories() {
     static std::unordered_map<std::string, Factory> factories;
     return factories;

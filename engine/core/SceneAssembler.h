@@ -27,6 +27,8 @@ public:
         : _fields(fields), _assembler(assembler), _object(object) {}
 
     const AssetReader& Fields() const { return _fields; }
+    // A reader of a nested object of these fields, for the same component.
+    ComponentReader Nested(const AssetReader& fields) const { return ComponentReader{fields, _assembler, _object}; }
     GameObject& Object() const { return _object; }
 
     template <typename T>
@@ -49,6 +51,9 @@ public:
     // A component of type T on the object at the path.
     template <typename T>
     void Link(const std::string& key, T*& target, bool optional = false) const;
+
+    // The object at the path.
+    void LinkObject(const std::string& path, GameObject*& target, const std::string& key) const;
 
     // Components of type T on the objects of an array of paths.
     template <typename T>

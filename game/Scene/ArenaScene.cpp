@@ -10,6 +10,7 @@
 #include "GameElements/UI/UIPanel.h"
 #include "GameElements/Weapon/Bullet.h"
 #include "GameStateManagement/GameStateManager.h"
+#include "Manager/AdManager.h"
 #include "Manager/GameInstaller.h"
 #include "Manager/GizmosManager.h"
 #include "engine/core/EngineComponents.h"
@@ -31,6 +32,7 @@ void RegisterComponents() {
     SceneAssembler::RegisterComponent<UIManager>("UIManager");
     SceneAssembler::RegisterComponent<UIPanel>("UIPanel");
     SceneAssembler::RegisterComponent<GameHud>("GameHud");
+    SceneAssembler::RegisterComponent<AdManager>("AdManager");
 }
 
 void Assemble(engine::Scene& scene, const std::string& assetsFolder) {

@@ -42,6 +42,26 @@ private:
 
 HeadlessRun* current = nullptr;
 
+void LevelStarted() { current->OnLevelStarted(); }
+void LevelEnded(bool won) { current->OnLevelEnd(won); }
+void CountdownTick(int seconds) { current->OnCountdownTick(seconds); }
+void CountdownEnded() { current->OnCountdownEnd(engine::Engine::Current().GetScene()); }
+
+// Subscribed before the scene loads, so these run before the game's own handlers.
+void Subscribe() {
+    Events::GameStates::OnLevelStarted.Subscribe<&LevelStarted>();
+    Events::GameStates::OnLevelEnd.Subscribe<&LevelEnded>();
+    Events::Level::OnLevelCountdownTick.Subscribe<&CountdownTick>();
+    Events::Level::OnLevelCountdownEnd.Subscribe<&CountdownEnded>();
+}
+
+void Unsubscribe() {
+    Events::GameStates::OnLevelStarted.Unsubscribe<&LevelStarted>();
+    Events::GameStates::OnLevelEnd.Unsubscribe<&LevelEnded>();
+    Events::Level::OnLevelCountdownTick.Unsubscribe<&CountdownTick>();
+    Events::Level::OnLevelCountdownEnd.Unsubscribe<&CountdownEnded>();
+}
+
 int CurrentLevelNumber() { return ServiceLocator::Resolve<SaveSystem>()->Data()->CurrentLevelProgress.LevelNumber; }
 
 const char* TextOf(const engine::Text* text) { return text ? text->GetText().c_str() : ""; }
@@ -62,21 +82,20 @@ int HeadlessRun::Run(const volatile std::sig_atomic_t& stop) {
         return 1;
     }
     current = this;
-    Events::GameStates::OnLevelStarted.Subscribe<[] { current->OnLevelStarted(); }>();
-    Events::GameStates::OnLevelEnd.Subscribe<[](bool won) { current->OnLevelEnd(won); }>();
-    Events::Level::OnLevelCountdownTick.Subscribe<[](int s) { current->OnCountdownTick(s); }>();
-    Events::Level::OnLevelCountdownEnd.Subscribe<[] { current->OnCountdownEnd(engine::Engine::Current().GetScene()); }>();
+    Subscribe();
 
     engine.GetScene().Load();
     const auto start = std::chrono::steady_clock::now();
-    for (std::int64_t frame = 1; !stop && !Finished(engine.GetClock().GameTime()); ++frame) {
+    for (std::int64_t frame = 1;; ++frame) {
         engine.Tick(FRAME_SECONDS);
         Observe(engine.GetScene(), engine.GetClock().GameTime());
+        if (stop || Finished(engine.GetClock().GameTime())) break;
         if (_options.Realtime)
             std::this_thread::sleep_until(start + std::chrono::duration<double>(static_cast<double>(frame) * FRAME_SECONDS));
     }
     // Quitting saves the progress, whether the run ended or was stopped.
     engine.Quit();
+    Unsubscribe();
     current = nullptr;
     return 0;
 }
@@ -88,6 +107,7 @@ bool HeadlessRun::Finished(double now) const {
 
 void HeadlessRun::OnLevelStarted() {
     _printedTick.reset();
+    _firstTick.reset();
     _out << "Level " << CurrentLevelNumber() << " starts\n";
 }
 
@@ -107,8 +127,10 @@ void HeadlessRun::OnCountdownEnd(engine::Scene& scene) {
 }
 
 void HeadlessRun::Observe(engine::Scene& scene, double now) {
+    // The first tick of a level, then every ten seconds.
     if (_pendingTick) {
-        if (*_pendingTick % 10 == 0 && _printedTick != _pendingTick) {
+        if (!_firstTick) _firstTick = _pendingTick;
+        if ((*_firstTick - *_pendingTick) % 10 == 0 && _printedTick != _pendingTick) {
             PrintHud(scene);
             _printedTick = _pendingTick;
         }

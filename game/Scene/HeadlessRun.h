@@ -31,11 +31,13 @@ public:
     // Returns the process exit code. `stop` set (by a signal) ends the run as a quit does.
     int Run(const volatile std::sig_atomic_t& stop);
 
-private:
+    // What the run hears of the game.
     void OnLevelStarted();
     void OnLevelEnd(bool won);
     void OnCountdownTick(int seconds);
     void OnCountdownEnd(engine::Scene& scene);
+
+private:
     void Observe(engine::Scene& scene, double now);
     void PrintPanel(const UIPanel& panel);
     void PrintHud(engine::Scene& scene);
@@ -51,4 +53,5 @@ private:
     double _pressAt = 0.0;
     std::optional<int> _pendingTick;
     std::optional<int> _printedTick;
+    std::optional<int> _firstTick;
 };

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "Data/LevelData.h"
-#include "engine/resources/Resources.h"
+#include "Extensions/Extensions.h"
 #include "GameElements/Character/Enemy/EnemySpawner.h"
 #include "GameElements/Character/Player/PlayerSystem.h"
 #include "Services/SaveSystem.h"
@@ -63,5 +63,5 @@ std::string LevelSystem::LevelResourcePath(int levelNumber) {
 }
 
 engine::Task<LevelData*> LevelSystem::GetLevelData(int levelNumber) {
-    co_return co_await engine::Resources::LoadAsync<LevelData>(LevelResourcePath(levelNumber));
+    co_return co_await Extensions::LoadResource<LevelData>(LevelResourcePath(levelNumber));
 }

@@ -10,6 +10,9 @@ class Text;
 // The in-level head-up display: the level countdown as minutes and seconds.
 class GameHud : public engine::Component {
 public:
+    // The level-complete button of the scene calls it by name.
+    GameHud() { RegisterMethod("CompleteLevelCheatBtn", [this] { CompleteLevelCheatBtn(); }); }
+
     // Switches the HUD's own object on or off.
     void SetActive(bool s);
 

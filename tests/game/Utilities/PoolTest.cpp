@@ -340,7 +340,7 @@ TEST_P(PoolTimedDespawnTest, DespawnsOnceWhenTheDelayRunsOutUnlessCancelled) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Spawns, PoolTimedDespawnTest,
+INSTANTIATE_TEST_SUITE_P(PoolSpawns, PoolTimedDespawnTest,
                          ::testing::Values(TimedCase{"NoSource", TimedSpawn::NoSource, true},
                                            TimedCase{"Source", TimedSpawn::Source, true},
                                            TimedCase{"SourceCancelled", TimedSpawn::SourceCancelled, false},

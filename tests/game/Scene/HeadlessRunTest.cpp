@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sstream>
+
+#include "Scene/HeadlessRun.h"
+#include "engine/storage/Storage.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+std::string PlayHeadless(const TestAssets& assets, int levels) {
+    HeadlessOptions options;
+    options.Levels = levels;
+    options.AssetsFolder = assets.AssetsFolder().string();
+    options.Seed = 7;
+    std::ostringstream out;
+    std::ostringstream err;
+    const volatile std::sig_atomic_t stop = 0;
+    EXPECT_EQ(HeadlessRun(options, out, err).Run(stop), 0);
+    EXPECT_EQ(err.str(), "");
+    return out.str();
+}
+
+bool Has(const std::string& text, const std::string& line) { return text.find(line + "\n") != std::string::npos; }
+
+TEST(HeadlessRun, PlaysThreeLevelsAndPrintsWhatAPlayerSees) {
+    TestAssets assets;
+    const std::string out = PlayHeadless(assets, 3);
+    for (const char* line : {"Panel FirstStart: Level 1 | defeated 0 | total 0 | health 100 / 100", "Level 1 starts",
+                             "HUD 00:05", "Countdown over", "HUD 00:01", "Level 1 won", "LEVEL END", "True",
+                             "Panel Won: Level 2 | defeated 0 | total 0 | health 100 / 100", "Level 2 won",
+                             "Panel Won: Level 3 | defeated 0 | total 0 | health 100 / 120", "Level 3 won",
+                             "Panel RestartGame: Level 1 | defeated 0 | total 0 | health 120 / 150"})
+        EXPECT_TRUE(Has(out, line)) << line << "\nin:\n" << out;
+    EXPECT_LT(out.find("Level 1 won"), out.find("Level 2 starts"));
+    EXPECT_EQ(out.find("Level 4"), std::string::npos);
+}
+
+TEST(HeadlessRun, ASecondRunStartsFromTheFirstOnesSave) {
+    TestAssets assets;
+    PlayHeadless(assets, 1);
+    const auto saved = engine::Storage::ReadAllText(assets.SaveFile().string());
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_NE(saved->find("\"LevelNumber\": 2"), std::string::npos);
+}
+
+TEST(HeadlessRun, ABrokenAssetFolderIsAClearError) {
+    TestAssets assets;
+    assets.Author("Scene/Arena.json", "{ not json");
+    HeadlessOptions options;
+    options.AssetsFolder = assets.AssetsFolder().string();
+    std::ostringstream out;
+    std::ostringstream err;
+    const volatile std::sig_atomic_t stop = 0;
+    EXPECT_EQ(HeadlessRun(options, out, err).Run(stop), 1);
+    EXPECT_NE(err.str().find("Arena.json: malformed JSON"), std::string::npos) << err.str();
+}
+
+TEST(HeadlessRun, AStopEndsTheRunThroughTheQuitSave) {
+    TestAssets assets;
+    HeadlessOptions options;
+    options.AssetsFolder = assets.AssetsFolder().string();
+    std::ostringstream out;
+    std::ostringstream err;
+    const volatile std::sig_atomic_t stop = 1;
+    EXPECT_EQ(HeadlessRun(options, out, err).Run(stop), 0);
+    EXPECT_TRUE(std::filesystem::exists(assets.SaveFile()));
+}
+
+}  // namespace
