@@ -14,7 +14,7 @@ namespace engine {
 template <typename... Args>
 class Signal {
 public:
-    Signal() = default;
+    constexpr Signal() = default;
     Signal(const Signal&) = delete;
     Signal& operator=(const Signal&) = delete;
 
@@ -35,6 +35,7 @@ public:
         RemoveLast({nullptr, nullptr, &Tag<Function>::Id});
     }
 
+    // A handler that throws stops the call; the exception reaches the caller.
     void Call(Args... args) const {
         if (!_handlers) return;
         // Holding the list keeps it unchanged for this call; a change made meanwhile copies it.
@@ -53,9 +54,11 @@ private:
     };
     using List = std::vector<Handler>;
 
+    // One distinct, writable object per method or function: its address is the identity,
+    // which no constant merging can fold with another one.
     template <auto>
     struct Tag {
-        static inline const char Id = 0;
+        static inline char Id = 0;
     };
 
     template <auto Method, typename C>

@@ -1,9 +1,8 @@
 #pragma once
 
 #include <cstddef>
-#include <iterator>
-#include <memory>
-#include <vector>
+
+#include "engine/core/Signal.h"
 
 // An event slot: handlers are called synchronously in subscription order. A raise calls the
 // handlers subscribed when it began; changes made during a raise count from the next one.
@@ -21,77 +20,28 @@ public:
 
     template <auto Method, typename C>
     void Subscribe(C* receiver) {
-        Add({receiver, &CallMethod<Method, C>, &Tag<Method>::Id});
+        _handlers.template Add<Method>(receiver);
     }
+    // Removes the most recent equal subscription, if there is one.
     template <auto Method, typename C>
     void Unsubscribe(C* receiver) {
-        Remove({receiver, nullptr, &Tag<Method>::Id});
+        _handlers.template Remove<Method>(receiver);
     }
     template <auto Function>
     void Subscribe() {
-        Add({nullptr, &CallFunction<Function>, &Tag<Function>::Id});
+        _handlers.template Add<Function>();
     }
     template <auto Function>
     void Unsubscribe() {
-        Remove({nullptr, nullptr, &Tag<Function>::Id});
+        _handlers.template Remove<Function>();
     }
 
     // A handler that throws stops the raise; the exception reaches the raiser.
-    void Raise(Args... args) const {
-        if (!_handlers) return;
-        // Holding the list keeps it unchanged for this raise; a change made meanwhile copies it.
-        const std::shared_ptr<const List> handlers = _handlers;
-        for (const Handler& h : *handlers) h.Call(h.Receiver, args...);
-    }
+    void Raise(Args... args) const { _handlers.Call(args...); }
 
     // The subscriptions; the preset handler is not counted.
-    std::size_t HandlerCount() const { return _handlers ? _handlers->size() : 0; }
+    std::size_t HandlerCount() const { return _handlers.Count(); }
 
 private:
-    struct Handler {
-        void* Receiver;
-        void (*Call)(void*, Args...);
-        const char* Id;  // identity of the method or function
-        bool SameAs(const Handler& other) const { return Receiver == other.Receiver && Id == other.Id; }
-    };
-    using List = std::vector<Handler>;
-
-    // One distinct, writable object per method or function: its address is the identity,
-    // which no constant merging can fold with another one.
-    template <auto>
-    struct Tag {
-        static inline char Id = 0;
-    };
-
-    template <auto Method, typename C>
-    static void CallMethod(void* receiver, Args... args) {
-        (static_cast<C*>(receiver)->*Method)(args...);
-    }
-    template <auto Function>
-    static void CallFunction(void*, Args... args) {
-        Function(args...);
-    }
-
-    List& Writable() {
-        if (!_handlers)
-            _handlers = std::make_shared<List>();
-        else if (_handlers.use_count() > 1)
-            _handlers = std::make_shared<List>(*_handlers);
-        return *_handlers;
-    }
-    void Add(const Handler& handler) { Writable().push_back(handler); }
-    // Removes the most recent equal subscription, if there is one.
-    void Remove(const Handler& handler) {
-        if (!_handlers) return;
-        for (auto it = _handlers->rbegin(); it != _handlers->rend(); ++it) {
-            if (it->SameAs(handler)) {
-                const auto index = std::distance(_handlers->begin(), it.base()) - 1;
-                List& list = Writable();
-                list.erase(list.begin() + index);
-                return;
-            }
-        }
-    }
-
-    std::shared_ptr<List> _handlers;
+    engine::Signal<Args...> _handlers;
 };
