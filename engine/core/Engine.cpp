@@ -18,6 +18,7 @@ Engine::Engine() {
 }
 
 Engine::~Engine() {
+    for (EngineSystem* system : _systems) system->Shutdown();
     _scheduler.CancelAll();
     _scene.Unload();
     _scheduler.CancelAll();
@@ -46,6 +47,12 @@ void Engine::Tick(float dt) {
 void Engine::DrawGizmos() {
     Gizmos::BeginPass();
     _scene.DrawGizmos();
+}
+
+void Engine::AddSystem(EngineSystem& system) {
+    auto at = std::upper_bound(_systems.begin(), _systems.end(), system.Order(),
+                               [](int order, const EngineSystem* other) { return order < other->Order(); });
+    _systems.insert(at, &system);
 }
 
 void Engine::RemoveSystem(EngineSystem& system) {

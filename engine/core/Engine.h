@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,12 +11,16 @@
 
 namespace engine {
 
-// A service of the engine with work at fixed steps of the frame.
+// A service of the engine with work at fixed steps of the frame. Systems run in the order of
+// their `Order` (tweens 10, navigation agents 20), then by creation.
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
+    virtual int Order() const { return 0; }
     virtual void ApplyBackgroundWork() {}  // step 2
     virtual void LateStep() {}             // step 6
+    // Ends outstanding work before the scene is torn down.
+    virtual void Shutdown() {}
 };
 
 // The running world: clock, scene, tasks and services. One engine runs at a time.
@@ -41,8 +46,18 @@ public:
     void Quit() { _scene.BroadcastApplicationQuit(); }
     void DrawGizmos();
 
-    void AddSystem(EngineSystem& system) { _systems.push_back(&system); }
+    void AddSystem(EngineSystem& system);
     void RemoveSystem(EngineSystem& system);
+
+    // The engine's own system of type T, made on first use and kept until the engine ends.
+    template <typename T>
+    T& System() {
+        for (auto& owned : _ownedSystems)
+            if (auto* system = dynamic_cast<T*>(owned.get())) return *system;
+        _ownedSystems.push_back(std::make_unique<T>());
+        AddSystem(*_ownedSystems.back());
+        return static_cast<T&>(*_ownedSystems.back());
+    }
 
     void ScheduleInvoke(Component& component, std::string method, float delay);
 
@@ -58,6 +73,7 @@ private:
     Clock _clock;
     Scheduler _scheduler;
     Scene _scene;
+    std::vector<std::unique_ptr<EngineSystem>> _ownedSystems;
     std::vector<EngineSystem*> _systems;
     std::vector<PendingInvoke> _invokes;
 };
