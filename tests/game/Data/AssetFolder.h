@@ -1,35 +1,24 @@
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 #include <string>
 
-#include <gtest/gtest.h>
-
 #include "engine/resources/Resources.h"
+#include "support/TempFolder.h"
 
 // A fresh assets folder for one test: the resources load from it, with nothing cached, until the
 // folder is removed again.
 class AssetFolder {
 public:
-    AssetFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "arena-assets-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
-        _path = pattern;
-        _previousRoot = engine::Resources::Root();
+    AssetFolder() : _previousRoot(engine::Resources::Root()) {
         engine::Resources::Clear();
-        engine::Resources::SetRoot(_path);
+        engine::Resources::SetRoot(_folder.Path());
     }
     ~AssetFolder() {
         engine::Resources::Clear();
         engine::Resources::SetRoot(_previousRoot);
-        std::error_code ignored;
-        std::filesystem::remove_all(_path, ignored);
     }
-    AssetFolder(const AssetFolder&) = delete;
-    AssetFolder& operator=(const AssetFolder&) = delete;
 
     // Writes the text as the asset at the resource path; returns the file's path.
     std::string Write(const std::string& resourcePath, const std::string& text) const {
@@ -40,7 +29,7 @@ public:
     }
 
 private:
-    std::string _path;
+    TempFolder _folder{"arena-assets"};
     std::string _previousRoot;
 };
 
@@ -61,15 +50,3 @@ public:
 private:
     std::string _previousRoot;
 };
-
-// The message of the AssetError that `load` throws; a load that throws none fails the test.
-template <typename TLoad>
-std::string AssetErrorOf(TLoad&& load) {
-    try {
-        load();
-    } catch (const engine::AssetError& error) {
-        return error.what();
-    }
-    ADD_FAILURE() << "no AssetError was thrown";
-    return {};
-}

@@ -11,6 +11,7 @@
 #include "Utilities/GlobalVariables.h"
 #include "game/Data/AssetFolder.h"
 #include "game/Settings/PoolTemplates.h"
+#include "support/ThrownMessage.h"
 
 namespace {
 
@@ -173,7 +174,8 @@ class BadLevelAsset : public LevelDataRead, public ::testing::WithParamInterface
 
 TEST_P(BadLevelAsset, FailsNamingFileAndField) {
     const std::string file = folder.Write(LevelPath(1), GetParam().Text);
-    const std::string message = AssetErrorOf([] { engine::Resources::Load<LevelData>(LevelPath(1)); });
+    const std::string message =
+        ThrownMessage<engine::AssetError>([] { engine::Resources::Load<LevelData>(LevelPath(1)); });
     EXPECT_EQ(message.rfind(file, 0), 0u) << message;  // the level's own file comes first
     for (const std::string& expected : GetParam().Expected) EXPECT_NE(message.find(expected), std::string::npos) << message;
 }

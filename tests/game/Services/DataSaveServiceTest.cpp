@@ -8,6 +8,7 @@
 
 #include "Data/SaveData.h"
 #include "SaveFileFolder.h"
+#include "SaveServices.h"
 #include "Services/DataSaveService.h"
 #include "WriteCounter.h"
 #include "engine/core/Engine.h"
@@ -18,39 +19,11 @@ using engine::Storage;
 
 namespace {
 
-constexpr float DT = 1.0f / 60.0f;
-
-LevelProgressData Progress(int level, bool started, int defeated, int health) {
-    LevelProgressData progress;
-    progress.LevelNumber = level;
-    progress.IsCurrentLevelStarted = started;
-    progress.DefeatedEnemiesNumber = defeated;
-    progress.CurrentHealth = health;
-    return progress;
-}
-
-SaveData Record(LevelProgressData current, LevelProgressData previous, int total) {
-    SaveData data;
-    data.CurrentLevelProgress = current;
-    data.PreviousLevelProgress = previous;
-    data.TotalDefeatedEnemiesNumber = total;
-    return data;
-}
-
-class DataSaveServiceTest : public ::testing::Test {
+class DataSaveServiceTest : public ::testing::Test, protected SaveRun {
 protected:
-    void RunFor(float seconds) {
-        const int frames = static_cast<int>(std::lround(seconds / DT));
-        for (int i = 0; i < frames; ++i) engine.Tick(DT);
-    }
-
     DataSaveService<SaveData> MakeService(int interval = 5, bool autoSave = false) {
         return DataSaveService<SaveData>(autoSave, interval, folder.File());
     }
-
-    SaveFileFolder folder;
-    engine::LogCapture log;
-    engine::Engine engine;
 };
 
 TEST_F(DataSaveServiceTest, HoldsNoRecordBeforeInitializeAndTouchesNoFile) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,26 +9,16 @@
 #include <vector>
 
 #include "engine/storage/Storage.h"
+#include "support/TempFolder.h"
 
 // A fresh persistent data folder for one test, removed afterwards.
 class SaveFileFolder {
 public:
-    SaveFileFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "arena-save-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
-        _path = pattern;
-        engine::Storage::SetPersistentDataPath(_path);
-    }
-    ~SaveFileFolder() {
-        engine::Storage::SetWriteStageHook({});
-        std::error_code ignored;
-        std::filesystem::remove_all(_path, ignored);
-    }
-    SaveFileFolder(const SaveFileFolder&) = delete;
-    SaveFileFolder& operator=(const SaveFileFolder&) = delete;
+    SaveFileFolder() { engine::Storage::SetPersistentDataPath(_folder.Path()); }
+    ~SaveFileFolder() { engine::Storage::SetWriteStageHook({}); }
 
-    const std::string& Path() const { return _path; }
-    std::string File(const std::string& name = "PlayerData") const { return (std::filesystem::path{_path} / name).string(); }
+    const std::string& Path() const { return _folder.Path(); }
+    std::string File(const std::string& name = "PlayerData") const { return (std::filesystem::path{Path()} / name).string(); }
 
     bool Exists(const std::string& name = "PlayerData") const { return std::filesystem::exists(File(name)); }
 
@@ -50,11 +39,11 @@ public:
     // The names in the folder, sorted.
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(_path)) names.push_back(entry.path().filename().string());
+        for (const auto& entry : std::filesystem::directory_iterator(Path())) names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
 
 private:
-    std::string _path;
+    TempFolder _folder{"arena-save"};
 };

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -11,6 +10,7 @@
 #include "Data/SaveData.h"
 #include "GameElements/Character/Player/PlayerSystem.h"
 #include "SaveFileFolder.h"
+#include "SaveServices.h"
 #include "Services/SaveSystem.h"
 #include "Settings/LevelSettings.h"
 #include "Settings/SaveSettings.h"
@@ -21,40 +21,11 @@
 #include "engine/log/Log.h"
 #include "engine/resources/AssetReader.h"
 #include "engine/storage/Storage.h"
+#include "support/ThrownMessage.h"
 
 namespace {
 
-constexpr float DT = 1.0f / 60.0f;
-constexpr int DEFAULT_MAX_HEALTH = 100;  // the properties the scene gives the player
-constexpr int LEVEL_MAX_HEALTH = 150;    // the properties of the level being played
-
-LevelProgressData Progress(int level, bool started, int defeated, int health) {
-    LevelProgressData progress;
-    progress.LevelNumber = level;
-    progress.IsCurrentLevelStarted = started;
-    progress.DefeatedEnemiesNumber = defeated;
-    progress.CurrentHealth = health;
-    return progress;
-}
-
-SaveData Record(LevelProgressData current, LevelProgressData previous, int total) {
-    SaveData data;
-    data.CurrentLevelProgress = current;
-    data.PreviousLevelProgress = previous;
-    data.TotalDefeatedEnemiesNumber = total;
-    return data;
-}
-
 std::string Text(const SaveData& data) { return data.ToJson().dump(4); }
-
-std::string ErrorOf(auto&& action) {
-    try {
-        action();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "no error";
-}
 
 // A handler subscribed after the save system, as the UI manager's are.
 struct LaterHandler {
@@ -85,11 +56,11 @@ TEST(SaveSystemConstruction, ResolvesItsServicesInOrderAndTouchesNoFile) {
     LevelSettings levelSettings;
     PlayerSystem& player = engine.GetScene().CreateGameObject("Player").AddComponent<PlayerSystem>();
 
-    EXPECT_NE(ErrorOf([] { SaveSystem s; }).find("SaveSettings"), std::string::npos);
+    EXPECT_NE(ThrownMessage<std::exception>([] { SaveSystem s; }).find("SaveSettings"), std::string::npos);
     ServiceLocator::Register<SaveSettings>(&saveSettings);
-    EXPECT_NE(ErrorOf([] { SaveSystem s; }).find("LevelSettings"), std::string::npos);
+    EXPECT_NE(ThrownMessage<std::exception>([] { SaveSystem s; }).find("LevelSettings"), std::string::npos);
     ServiceLocator::Register<LevelSettings>(&levelSettings);
-    EXPECT_NE(ErrorOf([] { SaveSystem s; }).find("PlayerSystem"), std::string::npos);
+    EXPECT_NE(ThrownMessage<std::exception>([] { SaveSystem s; }).find("PlayerSystem"), std::string::npos);
     ServiceLocator::Register<PlayerSystem>(&player);
 
     SaveSystem saveSystem;
@@ -97,17 +68,9 @@ TEST(SaveSystemConstruction, ResolvesItsServicesInOrderAndTouchesNoFile) {
     EXPECT_TRUE(folder.Names().empty());
 }
 
-class SaveSystemTest : public ::testing::Test {
+class SaveSystemTest : public ::testing::Test, protected SaveServices {
 protected:
-    SaveSystemTest() {
-        defaultProperties.MaxHealth = DEFAULT_MAX_HEALTH;
-        levelProperties.MaxHealth = LEVEL_MAX_HEALTH;
-        player = &engine.GetScene().CreateGameObject("Player").AddComponent<PlayerSystem>();
-        player->Properties = &defaultProperties;
-        ServiceLocator::Register<SaveSettings>(&saveSettings);
-        ServiceLocator::Register<LevelSettings>(&levelSettings);
-        ServiceLocator::Register<PlayerSystem>(player);
-    }
+    SaveSystemTest() { RegisterServices(); }
 
     // A new run of the app: the composition root creates the save system, the game starts.
     void StartGame() {
@@ -125,22 +88,8 @@ protected:
         Events::GameStates::OnLevelStarted.Raise();
     }
 
-    void RunFor(float seconds) {
-        const int frames = static_cast<int>(std::lround(seconds / DT));
-        for (int i = 0; i < frames; ++i) engine.Tick(DT);
-    }
-
     std::string Memory() const { return Text(*saveSystem->Data()); }
 
-    SaveFileFolder folder;
-    engine::LogCapture log;
-    engine::Engine engine;
-    SaveSettings saveSettings;
-    LevelSettings levelSettings;
-    PlayerProperties defaultProperties;
-    PlayerProperties levelProperties;
-    PlayerSystem* player = nullptr;
-    std::unique_ptr<SaveSystem> saveSystem;
     std::unique_ptr<LaterHandler> later;
 };
 

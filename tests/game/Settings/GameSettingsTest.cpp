@@ -11,6 +11,7 @@
 #include "engine/resources/Json.h"
 #include "game/Data/AssetFolder.h"
 #include "game/Settings/PoolTemplates.h"
+#include "support/ThrownMessage.h"
 
 namespace {
 
@@ -211,7 +212,8 @@ TEST_F(GameSettingsRead, KeysKeepTheirAuthoredOrder) {
 
 TEST_F(GameSettingsRead, MalformedTextNamesTheFile) {
     const std::string file = folder.Write(SETTINGS_PATH, R"({"type": "GameSettings", "PlayerSettings": {)");
-    const std::string message = AssetErrorOf([] { engine::Resources::Load<GameSettings>(SETTINGS_PATH); });
+    const std::string message =
+        ThrownMessage<engine::AssetError>([] { engine::Resources::Load<GameSettings>(SETTINGS_PATH); });
     EXPECT_EQ(message.rfind(file + ": malformed JSON", 0), 0u) << message;
 }
 
@@ -295,7 +297,8 @@ TEST_P(BadGameSettings, FailsNamingFileAndField) {
     else
         json[pointer.parent_pointer()].erase(pointer.back());
     const std::string file = folder.Write(SETTINGS_PATH, json.dump(4));
-    const std::string message = AssetErrorOf([] { engine::Resources::Load<GameSettings>(SETTINGS_PATH); });
+    const std::string message =
+        ThrownMessage<engine::AssetError>([] { engine::Resources::Load<GameSettings>(SETTINGS_PATH); });
     EXPECT_EQ(message, file + ": " + badCase.Expected);
 }
 

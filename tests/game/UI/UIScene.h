@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cmath>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -27,13 +26,9 @@
 #include "engine/resources/Json.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/Services/SaveFileFolder.h"
+#include "game/Services/SaveServices.h"
 
 namespace UITest {
-
-inline constexpr float DT = 1.0f / 60.0f;
-inline constexpr int DEFAULT_MAX_HEALTH = 100;  // the properties the scene gives the player
-inline constexpr int LEVEL_MAX_HEALTH = 150;    // the properties of the level being played
 
 inline const std::vector<UIPanelType> ALL_PANEL_TYPES = {
     UIPanelType::FirstStart, UIPanelType::StartWithNextLevel, UIPanelType::Won,
@@ -89,14 +84,10 @@ inline engine::Json HudObject(const std::string& path = "Hud/") {
 
 // The UI of the arena with what it resolves: settings, the player, the save system created
 // before the scene is loaded (as the composition root does), and optionally the ad manager.
-class UIScene {
+class UIScene : public SaveServices {
 public:
     explicit UIScene(bool withAdManager = true) {
         RegisterComponents();
-        defaultProperties.MaxHealth = DEFAULT_MAX_HEALTH;
-        levelProperties.MaxHealth = LEVEL_MAX_HEALTH;
-        player = &scene.CreateGameObject("Player").AddComponent<PlayerSystem>();
-        player->Properties = &defaultProperties;
         if (withAdManager) adManager = &scene.CreateGameObject("Ads").AddComponent<AdManager>();
 
         engine::Json panels = engine::Json::array();
@@ -123,9 +114,7 @@ public:
 
     // The composition root's registrations, then the scene's creation and enabling.
     void Load() {
-        ServiceLocator::Register<SaveSettings>(&saveSettings);
-        ServiceLocator::Register<LevelSettings>(&levelSettings);
-        ServiceLocator::Register<PlayerSystem>(player);
+        RegisterServices();
         saveSystem = std::make_unique<SaveSystem>();
         ServiceLocator::Register<SaveSystem>(saveSystem.get());
         scene.Load();
@@ -156,44 +145,13 @@ public:
         return open.size() == 1 && Panel(open.front())->ActionButton()->Press();
     }
 
-    void RunFrames(int frames) {
-        for (int i = 0; i < frames; ++i) engine.Tick(DT);
-    }
-    void RunFor(float seconds) { RunFrames(static_cast<int>(std::lround(seconds / DT))); }
-
     int AdRequests() const { return adManager ? adManager->ShowAdInterstitialRequests() : 0; }
 
-    SaveFileFolder folder;
-    engine::LogCapture log;
-    engine::Engine engine;
     engine::Scene& scene = engine.GetScene();
-    SaveSettings saveSettings;
-    LevelSettings levelSettings;
-    PlayerProperties defaultProperties;
-    PlayerProperties levelProperties;
-    PlayerSystem* player = nullptr;
     AdManager* adManager = nullptr;
     UIManager* manager = nullptr;
     GameHud* hud = nullptr;
-    std::unique_ptr<SaveSystem> saveSystem;
 };
-
-inline LevelProgressData Progress(int level, bool started, int defeated, int health) {
-    LevelProgressData progress;
-    progress.LevelNumber = level;
-    progress.IsCurrentLevelStarted = started;
-    progress.DefeatedEnemiesNumber = defeated;
-    progress.CurrentHealth = health;
-    return progress;
-}
-
-inline SaveData Record(LevelProgressData current, LevelProgressData previous, int total) {
-    SaveData data;
-    data.CurrentLevelProgress = current;
-    data.PreviousLevelProgress = previous;
-    data.TotalDefeatedEnemiesNumber = total;
-    return data;
-}
 
 // What a panel shows, line by line.
 struct PanelTexts {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -305,6 +306,9 @@ struct TimedCase {
     TimedSpawn Kind;
     bool Despawns;
 };
+
+// Printed by name, so the test names stay the same from one discovery to the next.
+void PrintTo(const TimedCase& c, std::ostream* out) { *out << c.Name; }
 
 class PoolTimedDespawnTest : public PoolTest, public ::testing::WithParamInterface<TimedCase> {};
 

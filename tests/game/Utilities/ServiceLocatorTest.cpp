@@ -6,18 +6,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "support/ThrownMessage.h"
+
 // Each test uses types of its own, so the static registry never carries one test into another.
 namespace {
-
-template <typename F>
-std::string ThrownMessage(F&& action) {
-    try {
-        action();
-    } catch (const std::logic_error& e) {
-        return e.what();
-    }
-    return "<nothing thrown>";
-}
 
 struct IAudio {
     virtual ~IAudio() = default;
@@ -66,27 +58,27 @@ TEST(ServiceLocator, ResolvesTheObjectRegisteredUnderItsType) {
 TEST(ServiceLocator, KeyIsTheNamedTypeNotTheObjectsClass) {
     Audio audio;
     ServiceLocator::Register(&audio);
-    EXPECT_EQ(ThrownMessage([] { ServiceLocator::Resolve<AudioBase>(); }),
+    EXPECT_EQ(ThrownMessage<std::logic_error>([] { ServiceLocator::Resolve<AudioBase>(); }),
               "No singleton service of type AudioBase is registered.");
-    EXPECT_EQ(ThrownMessage([] { ServiceLocator::Resolve<IAudio>(); }),
+    EXPECT_EQ(ThrownMessage<std::logic_error>([] { ServiceLocator::Resolve<IAudio>(); }),
               "No singleton service of type IAudio is registered.");
 
     Renderer renderer;
     ServiceLocator::Register<IRenderer>(&renderer);
     EXPECT_EQ(ServiceLocator::Resolve<IRenderer>(), &renderer);
-    EXPECT_EQ(ThrownMessage([] { ServiceLocator::Resolve<Renderer>(); }),
+    EXPECT_EQ(ThrownMessage<std::logic_error>([] { ServiceLocator::Resolve<Renderer>(); }),
               "No singleton service of type Renderer is registered.");
 }
 
 TEST(ServiceLocator, ResolvingAnUnregisteredTypeFails) {
-    EXPECT_EQ(ThrownMessage([] { ServiceLocator::Resolve<Missing>(); }),
+    EXPECT_EQ(ThrownMessage<std::logic_error>([] { ServiceLocator::Resolve<Missing>(); }),
               "No singleton service of type Missing is registered.");
 }
 
 TEST(ServiceLocator, NoneIsStoredAndResolvedWithoutAnError) {
     ServiceLocator::Register<Optional>(nullptr);
     EXPECT_EQ(ServiceLocator::Resolve<Optional>(), nullptr);
-    EXPECT_EQ(ThrownMessage([] { ServiceLocator::Register<Optional>(nullptr); }),
+    EXPECT_EQ(ThrownMessage<std::logic_error>([] { ServiceLocator::Register<Optional>(nullptr); }),
               "Service of type Optional is already registered.");
 }
 
@@ -94,22 +86,22 @@ TEST(ServiceLocator, SecondRegistrationFailsAndTheFirstStays) {
     Saves first{1};
     Saves second{2};
     ServiceLocator::Register(&first);
-    EXPECT_EQ(ThrownMessage([&] { ServiceLocator::Register(&second); }),
+    EXPECT_EQ(ThrownMessage<std::logic_error>([&] { ServiceLocator::Register(&second); }),
               "Service of type Saves is already registered.");
     EXPECT_EQ(ServiceLocator::Resolve<Saves>()->Id, 1);
 }
 
 TEST(ServiceLocator, MessagesNameTheTypeWithoutScopesOrArguments) {
-    EXPECT_EQ(ThrownMessage([] { ServiceLocator::Resolve<outer::inner::Scoped>(); }),
+    EXPECT_EQ(ThrownMessage<std::logic_error>([] { ServiceLocator::Resolve<outer::inner::Scoped>(); }),
               "No singleton service of type Scoped is registered.");
-    EXPECT_EQ(ThrownMessage([] { ServiceLocator::Resolve<outer::inner::Scoped::Nested>(); }),
+    EXPECT_EQ(ThrownMessage<std::logic_error>([] { ServiceLocator::Resolve<outer::inner::Scoped::Nested>(); }),
               "No singleton service of type Nested is registered.");
-    EXPECT_EQ(ThrownMessage([] { ServiceLocator::Resolve<outer::inner::Generic<Saves>>(); }),
+    EXPECT_EQ(ThrownMessage<std::logic_error>([] { ServiceLocator::Resolve<outer::inner::Generic<Saves>>(); }),
               "No singleton service of type Generic is registered.");
 
     outer::inner::Generic<int> generic;
     ServiceLocator::Register(&generic);
-    EXPECT_EQ(ThrownMessage([&] { ServiceLocator::Register(&generic); }),
+    EXPECT_EQ(ThrownMessage<std::logic_error>([&] { ServiceLocator::Register(&generic); }),
               "Service of type Generic is already registered.");
 }
 
@@ -120,7 +112,7 @@ TEST(ServiceLocator, KeepsAnOwnedServiceAndDropsAnOwnedDuplicate) {
     Tracked* kept = first.get();
     ServiceLocator::Register(std::move(first));
 
-    EXPECT_EQ(ThrownMessage([&] { ServiceLocator::Register(std::make_unique<Tracked>(duplicateDestroyed)); }),
+    EXPECT_EQ(ThrownMessage<std::logic_error>([&] { ServiceLocator::Register(std::make_unique<Tracked>(duplicateDestroyed)); }),
               "Service of type Tracked is already registered.");
     EXPECT_TRUE(duplicateDestroyed);
     EXPECT_FALSE(firstDestroyed);

@@ -5,6 +5,7 @@
 
 #include "Data/Character/CharacterData.h"
 #include "game/Data/AssetFolder.h"
+#include "support/ThrownMessage.h"
 
 namespace {
 
@@ -152,7 +153,7 @@ TEST_P(BadCharacterAsset, FailsNamingFileAndField) {
     const BadCharacterCase& badCase = GetParam();
     AssetFolder folder;
     const std::string file = folder.Write("Data/Bad", badCase.Text);
-    const std::string message = AssetErrorOf([&] {
+    const std::string message = ThrownMessage<engine::AssetError>([&] {
         if (badCase.IsEnemy)
             engine::Resources::Load<EnemyData>("Data/Bad");
         else

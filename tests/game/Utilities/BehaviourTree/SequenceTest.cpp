@@ -2,39 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <vector>
 
-#include "game/Utilities/BehaviourTree/ScriptedNode.h"
+#include "game/Utilities/BehaviourTree/CompositeCase.h"
 
-using BehaviourTree::NodeState;
+using namespace test::states;
+using Case = test::CompositeCase;
 
 namespace {
-
-constexpr NodeState R = NodeState::RUNNING;
-constexpr NodeState S = NodeState::SUCCESS;
-constexpr NodeState F = NodeState::FAILURE;
-
-struct Case {
-    std::vector<NodeState> Children;
-    NodeState Expected;
-    std::vector<std::string> Evaluated;
-};
-
-void PrintTo(const Case& c, std::ostream* os) { *os << test::Describe(c.Children) << " -> " << EnumName(c.Expected); }
-
 class SequenceTest : public ::testing::TestWithParam<Case> {};
-
 }  // namespace
 
-TEST_P(SequenceTest, ReturnsAndEvaluatesAsItsRuleSays) {
-    const Case& c = GetParam();
-    std::vector<std::string> journal;
-    BehaviourTree::Sequence node{test::ScriptedChildren(c.Children, journal)};
-    EXPECT_EQ(node.Evaluate(), c.Expected);
-    EXPECT_EQ(journal, c.Evaluated);
-}
+TEST_P(SequenceTest, ReturnsAndEvaluatesAsItsRuleSays) { test::ExpectCompositeCase<BehaviourTree::Sequence>(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Children, SequenceTest,
                          ::testing::Values(Case{{}, S, {}},
