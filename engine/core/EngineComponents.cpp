@@ -1,5 +1,6 @@
 #include "engine/core/EngineComponents.h"
 
+#include "engine/animation/AnimationComponents.h"
 #include "engine/core/SceneAssembler.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -11,6 +12,7 @@ void RegisterEngineComponents() {
     SceneAssembler::RegisterComponent<Canvas>("Canvas");
     SceneAssembler::RegisterComponent<Text>("Text");
     SceneAssembler::RegisterComponent<Button>("Button");
+    RegisterAnimationComponents();
 }
 
 }  // namespace engine

@@ -2,13 +2,15 @@
 
 #include <filesystem>
 
-#include "GameElements/Character/Enemy/Enemy.h"
-#include "GameElements/Character/Player/PlayerSystem.h"
+#include "GameElements/Character/Animators/CharacterAnimatorController.h"
+#include "GameElements/Character/Animators/EnemyAnimatorController.h"
+#include "GameElements/Character/Enemy/EnemyComponents.h"
+#include "GameElements/Character/Player/PlayerComponents.h"
 #include "GameElements/Level/LevelSystem.h"
 #include "GameElements/UI/GameHud.h"
 #include "GameElements/UI/UIManager.h"
 #include "GameElements/UI/UIPanel.h"
-#include "GameElements/Weapon/Bullet.h"
+#include "GameElements/Weapon/WeaponComponents.h"
 #include "GameStateManagement/GameStateManager.h"
 #include "Manager/AdManager.h"
 #include "Manager/GameInstaller.h"
@@ -25,10 +27,12 @@ void RegisterComponents() {
     SceneAssembler::RegisterComponent<GameInstaller>("GameInstaller");
     SceneAssembler::RegisterComponent<GameStateManager>("GameStateManager");
     SceneAssembler::RegisterComponent<LevelSystem>("LevelSystem");
-    SceneAssembler::RegisterComponent<PlayerSystem>("PlayerSystem");
+    SceneAssembler::RegisterComponent<CharacterAnimatorController>("CharacterAnimatorController");
+    SceneAssembler::RegisterComponent<EnemyAnimatorController>("EnemyAnimatorController");
+    RegisterPlayerComponents();
     SceneAssembler::RegisterComponent<GizmosManager>("GizmosManager");
-    SceneAssembler::RegisterComponent<Enemy>("Enemy");
-    SceneAssembler::RegisterComponent<Bullet>("Bullet");
+    RegisterEnemyComponents();
+    RegisterWeaponComponents();
     SceneAssembler::RegisterComponent<UIManager>("UIManager");
     SceneAssembler::RegisterComponent<UIPanel>("UIPanel");
     SceneAssembler::RegisterComponent<GameHud>("GameHud");

@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the enemy's component types known to the scene assembler by name.
+void RegisterEnemyComponents();

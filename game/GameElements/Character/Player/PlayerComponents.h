@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the player's component types known to the scene assembler by name.
+void RegisterPlayerComponents();
