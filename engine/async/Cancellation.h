@@ -12,8 +12,41 @@ public:
 };
 
 namespace detail {
+// A callback run when its source is cancelled; it lives in its owner, linked into the source.
+struct CancelCallback {
+    CancelCallback* Prev = nullptr;
+    CancelCallback* Next = nullptr;
+    void (*Function)(void*) = nullptr;
+    void* Context = nullptr;
+    bool Linked = false;
+};
+
 struct CancelState {
     bool Cancelled = false;
+    CancelCallback* Head = nullptr;
+
+    void Link(CancelCallback& callback) {
+        callback.Prev = nullptr;
+        callback.Next = Head;
+        if (Head) Head->Prev = &callback;
+        Head = &callback;
+        callback.Linked = true;
+    }
+    void Unlink(CancelCallback& callback) {
+        if (!callback.Linked) return;
+        (callback.Prev ? callback.Prev->Next : Head) = callback.Next;
+        if (callback.Next) callback.Next->Prev = callback.Prev;
+        callback.Prev = callback.Next = nullptr;
+        callback.Linked = false;
+    }
+    void Cancel() {
+        if (Cancelled) return;
+        Cancelled = true;
+        while (CancelCallback* callback = Head) {
+            Unlink(*callback);
+            callback->Function(callback->Context);
+        }
+    }
 };
 }  // namespace detail
 
@@ -30,8 +63,41 @@ public:
 
 private:
     friend class CancellationTokenSource;
-    explicit CancellationToken(std::shared_ptr<const detail::CancelState> state) : _state(std::move(state)) {}
-    std::shared_ptr<const detail::CancelState> _state;
+    friend class CancellationRegistration;
+    explicit CancellationToken(std::shared_ptr<detail::CancelState> state) : _state(std::move(state)) {}
+    std::shared_ptr<detail::CancelState> _state;
+};
+
+// Runs a function at the moment the token's source is cancelled (at once when it already is),
+// until disposed or destroyed. It links itself into the source, so registering allocates nothing.
+class CancellationRegistration {
+public:
+    CancellationRegistration() = default;
+    CancellationRegistration(const CancellationRegistration&) = delete;
+    CancellationRegistration& operator=(const CancellationRegistration&) = delete;
+    ~CancellationRegistration() { Dispose(); }
+
+    void Register(const CancellationToken& token, void (*function)(void*), void* context) {
+        Dispose();
+        if (!token._state) return;
+        if (token._state->Cancelled) {
+            function(context);
+            return;
+        }
+        _state = token._state;
+        _callback.Function = function;
+        _callback.Context = context;
+        _state->Link(_callback);
+    }
+
+    void Dispose() {
+        if (_state) _state->Unlink(_callback);
+        _state.reset();
+    }
+
+private:
+    std::shared_ptr<detail::CancelState> _state;
+    detail::CancelCallback _callback;
 };
 
 // A handle to one cancellation source; copies refer to the same source.
@@ -39,7 +105,8 @@ class CancellationTokenSource {
 public:
     CancellationTokenSource() : _state(std::make_shared<detail::CancelState>()) {}
 
-    void Cancel() { _state->Cancelled = true; }
+    // Runs the registered callbacks at once, in the order opposite to their registration.
+    void Cancel() { _state->Cancel(); }
     bool IsCancellationRequested() const { return _state->Cancelled; }
     CancellationToken Token() const { return CancellationToken{_state}; }
     bool operator==(const CancellationTokenSource& other) const { return _state == other._state; }

@@ -2,6 +2,7 @@
 
 #include "engine/animation/AnimationComponents.h"
 #include "engine/core/SceneAssembler.h"
+#include "engine/presentation/PresentationComponents.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -13,6 +14,7 @@ void RegisterEngineComponents() {
     SceneAssembler::RegisterComponent<Text>("Text");
     SceneAssembler::RegisterComponent<Button>("Button");
     RegisterAnimationComponents();
+    RegisterPresentationComponents();
 }
 
 }  // namespace engine

@@ -4,7 +4,9 @@
 
 #include "GameElements/Character/Animators/CharacterAnimatorController.h"
 #include "GameElements/Character/Animators/EnemyAnimatorController.h"
+#include "GameElements/Camera/CameraManager.h"
 #include "GameElements/Character/Enemy/EnemyComponents.h"
+#include "GameElements/Character/Health.h"
 #include "GameElements/Character/Player/PlayerComponents.h"
 #include "GameElements/Level/LevelSystem.h"
 #include "GameElements/UI/GameHud.h"
@@ -29,6 +31,8 @@ void RegisterComponents() {
     SceneAssembler::RegisterComponent<LevelSystem>("LevelSystem");
     SceneAssembler::RegisterComponent<CharacterAnimatorController>("CharacterAnimatorController");
     SceneAssembler::RegisterComponent<EnemyAnimatorController>("EnemyAnimatorController");
+    SceneAssembler::RegisterComponent<Health>("Health");
+    SceneAssembler::RegisterComponent<CameraManager>("CameraManager");
     RegisterPlayerComponents();
     SceneAssembler::RegisterComponent<GizmosManager>("GizmosManager");
     RegisterEnemyComponents();

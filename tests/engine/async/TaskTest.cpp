@@ -204,3 +204,31 @@ TEST(TaskShutdown, PendingWaitsEndWithTheEngine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CancellationRegistration, RunsAtTheCancelOnceAndNotAfterDisposal) {
+    struct Count {
+        int Calls = 0;
+        static void Bump(void* self) { ++static_cast<Count*>(self)->Calls; }
+    };
+    Count first, second, disposed, late;
+    engine::CancellationTokenSource cts;
+    engine::CancellationRegistration a, b, c, d;
+    a.Register(cts.Token(), &Count::Bump, &first);
+    b.Register(cts.Token(), &Count::Bump, &second);
+    c.Register(cts.Token(), &Count::Bump, &disposed);
+    c.Dispose();
+    cts.Cancel();
+    cts.Cancel();
+    d.Register(cts.Token(), &Count::Bump, &late);  // already cancelled: at once
+    EXPECT_EQ(first.Calls, 1);
+    EXPECT_EQ(second.Calls, 1);
+    EXPECT_EQ(disposed.Calls, 0);
+    EXPECT_EQ(late.Calls, 1);
+    engine::CancellationRegistration none;
+    none.Register(engine::CancellationToken::None(), &Count::Bump, &late);
+    EXPECT_EQ(late.Calls, 1);
+}
+
+}  // namespace

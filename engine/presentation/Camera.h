@@ -1,0 +1,53 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+
+class ComponentReader;
+
+// A perspective camera looking along its forward axis. Screen points are in pixels from the
+// bottom-left corner, with the depth along the view axis, in world units, as z.
+class Camera final : public Component {
+public:
+    ~Camera() override;
+
+    // The scene's main camera: the first enabled camera marked main, in the order they were
+    // enabled; none when there is no such camera.
+    static Camera* Main();
+
+    bool IsMain() const { return _isMain; }
+    void SetMain(bool isMain) { _isMain = isMain; }
+
+    // Vertical field of view in degrees.
+    float FieldOfView() const { return _fieldOfView; }
+    void SetFieldOfView(float degrees) { _fieldOfView = degrees; }
+
+    int PixelWidth() const { return _pixelWidth; }
+    int PixelHeight() const { return _pixelHeight; }
+    void SetScreenSize(int width, int height);
+    float Aspect() const { return static_cast<float>(_pixelWidth) / static_cast<float>(_pixelHeight); }
+
+    Vector3 WorldToScreenPoint(Vector3 world) const;
+
+    // "main" (true), "fieldOfView" in degrees (60), "screenWidth" (1080), "screenHeight" (1920).
+    void ReadEditorData(const ComponentReader& reader);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    static std::vector<Camera*>& EnabledCameras();
+    void Withdraw();
+
+    float _fieldOfView = 60.0f;
+    int _pixelWidth = 1080;
+    int _pixelHeight = 1920;
+    bool _isMain = true;
+};
+
+}  // namespace engine

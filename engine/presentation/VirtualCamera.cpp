@@ -1,0 +1,74 @@
+#include "engine/presentation/VirtualCamera.h"
+
+#include <algorithm>
+
+#include "engine/core/SceneAssembler.h"
+#include "engine/core/Transform.h"
+#include "engine/presentation/Camera.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+namespace {
+Vector3 ReadVector(const AssetReader& reader, const std::string& key, Vector3 fallback) {
+    if (!reader.Has(key)) return fallback;
+    const Json& value = reader.Raw().at(key);
+    if (!value.is_array() || value.size() != 3 || !std::all_of(value.begin(), value.end(), [](const Json& v) { return v.is_number(); }))
+        reader.Fail(key, "must be an array of three numbers");
+    return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
+}
+}  // namespace
+
+VirtualCamera::~VirtualCamera() { Withdraw(); }
+
+std::vector<VirtualCamera*>& VirtualCamera::EnabledRigs() {
+    static std::vector<VirtualCamera*> rigs;
+    return rigs;
+}
+
+VirtualCamera* VirtualCamera::Live() {
+    VirtualCamera* live = nullptr;
+    for (VirtualCamera* rig : EnabledRigs())
+        if (!live || rig->_priority > live->_priority) live = rig;
+    return live;
+}
+
+CameraNoise& VirtualCamera::AddNoise(CameraNoise noise) {
+    _noise = noise;
+    return *_noise;
+}
+
+Vector3 VirtualCamera::ShotPosition() const {
+    const Transform& transform = GetTransform();
+    if (!_noise) return transform.Position();
+    return transform.Position() + transform.Rotation() * _noise->Offset();
+}
+
+void VirtualCamera::OnEnable() { EnabledRigs().push_back(this); }
+
+void VirtualCamera::OnDisable() { Withdraw(); }
+
+void VirtualCamera::Withdraw() { std::erase(EnabledRigs(), this); }
+
+void VirtualCamera::Update() {
+    if (_noise) _noise->Advance(Time::DeltaTime());
+    if (_follow && !_follow->IsDestroyed()) GetTransform().SetPosition(_follow->Position() + _followOffset);
+    if (Live() != this) return;
+    if (Camera* camera = Camera::Main()) {
+        camera->GetTransform().SetPosition(ShotPosition());
+        camera->GetTransform().SetRotation(GetTransform().Rotation());
+    }
+}
+
+void VirtualCamera::ReadEditorData(const ComponentReader& reader) {
+    reader.Value("priority", _priority);
+    if (reader.Fields().Has("follow")) reader.Link("follow", _follow);
+    _followOffset = ReadVector(reader.Fields(), "followOffset", _followOffset);
+    if (const auto noise = reader.Fields().OptionalObject("noise")) {
+        CameraNoise stage{ReadVector(*noise, "amplitude", CameraNoise{}.Amplitude()), ReadVector(*noise, "frequency", CameraNoise{}.Frequency())};
+        stage.SetAmplitudeGain(noise->Optional("amplitudeGain", stage.AmplitudeGain()));
+        stage.SetFrequencyGain(noise->Optional("frequencyGain", stage.FrequencyGain()));
+        _noise = stage;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+
+#include "engine/async/Cancellation.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Math.h"
+#include "engine/tween/Ease.h"
+
+namespace engine {
+
+class Tween;
+class TweenSystem;
+
+namespace detail {
+struct TweenList {
+    Tween* Head = nullptr;
+    Tween* Tail = nullptr;
+};
+}  // namespace detail
+
+// An eased move of a transform's world position, awaited where it is made:
+//
+//     co_await Tween::Move(transform, to, 0.5f, Ease::OutQuart, token);
+//
+// It starts from where the transform is when Move is called, runs in scaled game time and is
+// advanced at the frame's tween step while it is awaited; the wait never ends in the frame it
+// began. Cancelling the token completes the move at its end point at once and ends the wait as
+// cancelled at the next tween step (the awaiting task ends silently); a token already cancelled when the wait begins
+// does the same at once. A target destroyed meanwhile ends the wait as cancelled untouched.
+// The tween lives inside the awaiting coroutine's frame and links itself into the
+// TweenSystem, so it allocates nothing.
+class [[nodiscard]] Tween {
+public:
+    // A negative duration is an error, as for a delay.
+    static Tween Move(Transform& transform, Vector3 to, float duration, Ease ease = Ease::OutQuad,
+                      CancellationToken token = {});
+
+    Tween(const Tween&) = delete;
+    Tween& operator=(const Tween&) = delete;
+    ~Tween();
+
+    bool await_ready();
+    void await_suspend(std::coroutine_handle<> waiter);
+    // Throws OperationCanceledException when the move was cancelled.
+    void await_resume() const;
+
+    Vector3 From() const { return _from; }
+    Vector3 To() const { return _to; }
+    float Duration() const { return _duration; }
+    bool WasCancelled() const { return _cancelled; }
+
+private:
+    friend class TweenSystem;
+
+    Tween(Transform& transform, Vector3 to, float duration, Ease ease, CancellationToken token);
+    void Unlink();
+    // Puts the target at the end point, when it still exists.
+    void SnapToEnd();
+
+    Ref<Transform> _target;
+    Vector3 _from;
+    Vector3 _to;
+    float _duration;
+    Ease _ease;
+    CancellationToken _token;
+    CancellationRegistration _onCancel;  // snaps to the end point the moment the token is cancelled
+    double _startTime;
+    std::int64_t _startFrame;
+    bool _cancelled = false;
+
+    // Links of the system's intrusive lists.
+    std::coroutine_handle<> _waiter;
+    Tween* _prev = nullptr;
+    Tween* _next = nullptr;
+    detail::TweenList* _list = nullptr;
+};
+
+}  // namespace engine
