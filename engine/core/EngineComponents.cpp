@@ -2,6 +2,7 @@
 
 #include "engine/animation/AnimationComponents.h"
 #include "engine/core/SceneAssembler.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/presentation/PresentationComponents.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -15,6 +16,7 @@ void RegisterEngineComponents() {
     SceneAssembler::RegisterComponent<Button>("Button");
     RegisterAnimationComponents();
     RegisterPresentationComponents();
+    RegisterPhysicsComponents();
 }
 
 }  // namespace engine

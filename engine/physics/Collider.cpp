@@ -1,0 +1,56 @@
+#include "engine/physics/Collider.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneAssembler.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+Collider::~Collider() { LeaveWorld(); }
+
+int Collider::Layer() const { return GetGameObject().Layer(); }
+
+Bounds Collider::GetBounds() const { return BoundsAt(CurrentPlacement()); }
+
+void Collider::OnEnable() {
+    // Without a running engine there is no world to be found in.
+    if (!_world && Engine::HasCurrent()) Engine::Current().System<PhysicsWorld>().Register(*this);
+}
+
+void Collider::OnDisable() { LeaveWorld(); }
+
+void Collider::OnDestroy() { LeaveWorld(); }
+
+void Collider::LeaveWorld() {
+    if (_world) _world->Unregister(*this);
+}
+
+Collider::Placement Collider::CurrentPlacement() const {
+    const Transform& transform = GetTransform();
+    return {transform.Position(), transform.Rotation(), transform.LossyScale()};
+}
+
+void Collider::MarkShapeChanged() {
+    if (_world) _world->MarkReshaped(_slot);
+}
+
+void Collider::ReadVector(const ComponentReader& reader, const char* key, Vector3& target) {
+    const AssetReader& fields = reader.Fields();
+    if (!fields.Has(key)) return;
+    const Json& value = fields.Raw().at(key);
+    if (!value.is_array() || value.size() != 3 ||
+        !std::all_of(value.begin(), value.end(), [](const Json& v) { return v.is_number(); }))
+        fields.Fail(key, "must be an array of three numbers");
+    target = {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
+}
+
+void Collider::ReadEnabled(const ComponentReader& reader) {
+    bool enabled = Enabled();
+    reader.Value("enabled", enabled);
+    SetEnabled(enabled);
+}
+
+}  // namespace engine

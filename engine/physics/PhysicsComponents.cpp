@@ -1,0 +1,18 @@
+#include "engine/physics/PhysicsComponents.h"
+
+#include "engine/core/SceneAssembler.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace engine {
+
+void RegisterPhysicsComponents() {
+    SceneAssembler::RegisterComponent<SphereCollider>("SphereCollider");
+    SceneAssembler::RegisterComponent<CapsuleCollider>("CapsuleCollider");
+    SceneAssembler::RegisterComponent<BoxCollider>("BoxCollider");
+    SceneAssembler::RegisterComponent<Rigidbody>("Rigidbody");
+}
+
+}  // namespace engine
