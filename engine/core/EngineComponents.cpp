@@ -1,5 +1,6 @@
 #include "engine/core/EngineComponents.h"
 
+#include "engine/ads/AdComponents.h"
 #include "engine/animation/AnimationComponents.h"
 #include "engine/core/SceneAssembler.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -17,6 +18,7 @@ void RegisterEngineComponents() {
     RegisterAnimationComponents();
     RegisterPresentationComponents();
     RegisterPhysicsComponents();
+    RegisterAdComponents();
 }
 
 }  // namespace engine

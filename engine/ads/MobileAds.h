@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/ads/AdActivity.h"
+#include "engine/ads/AdsConfiguration.h"
+#include "engine/ads/InitializationStatus.h"
+#include "engine/ads/LoadAdError.h"
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+class BannerView;
+
+// The platform's advertising service, simulated: it answers initialisation, loads and shows
+// as its configuration says. Every callback and event comes at the late step (6) of a later
+// frame than the call that caused it, on the main thread; latencies count unscaled seconds.
+// What it did is kept in its activity list (and written to the log when configured).
+class MobileAds final : public EngineSystem {
+public:
+    // The running engine's service.
+    static MobileAds& Current();
+    // The running engine's service, or none outside an engine.
+    static MobileAds* Find();
+
+    static void Initialize(std::function<void(const InitializationStatus&)> onComplete);
+
+    // Replaces the configuration; later requests answer by it and the fill draws start over.
+    void Configure(AdsConfiguration configuration);
+    const AdsConfiguration& Configuration() const { return _configuration; }
+
+    bool IsInitialized() const { return _initialized; }
+    // Unscaled seconds since the engine's first frame.
+    double Time() const { return _time; }
+
+    const std::vector<AdActivity>& Activity() const { return _activity; }
+    std::vector<std::string> ActivityLines() const;
+    std::size_t PendingCallbacks() const { return _pending.size(); }
+    std::vector<const BannerView*> VisibleBanners() const;
+
+    int Order() const override { return 30; }
+    void ApplyBackgroundWork() override;
+    void LateStep() override;
+    void Shutdown() override;
+
+    // What a load answers, drawn when it is asked.
+    struct LoadResult {
+        std::uint64_t AdId = 0;
+        bool HasAd = false;
+        std::optional<LoadAdError> Error;
+        ResponseInfo Response;
+        AdUnitBehaviour Behaviour;
+    };
+
+private:
+    friend class BannerView;
+    friend class FullScreenAd;
+    friend class InterstitialAd;
+    friend class RewardedAd;
+
+    struct Delivery {
+        double Due;
+        std::int64_t Frame;
+        std::function<void()> Run;
+    };
+
+    std::uint64_t NextAdId() { return ++_lastAdId; }
+    void Record(AdActivityKind kind, AdFormat format, const std::string& adUnitId, std::uint64_t adId);
+    // Runs `run` at the late step of a later frame, `delay` unscaled seconds from now at the soonest.
+    void Deliver(float delay, std::function<void()> run);
+    // Draws the answer now and hands it to `deliver` after the unit's load latency.
+    void RequestLoad(AdFormat format, const std::string& adUnitId, std::function<void(const LoadResult&)> deliver);
+    LoadResult DrawLoad(AdFormat format, const std::string& adUnitId);
+
+    void AddBanner(BannerView& banner) { _banners.push_back(&banner); }
+    void RemoveBanner(const BannerView& banner);
+    BannerView* FindBanner(std::uint64_t adId) const;
+
+    AdsConfiguration _configuration;
+    std::mt19937 _fillDraws{_configuration.Seed};
+    double _time = 0.0;
+    bool _initialized = false;
+    bool _shutDown = false;
+    std::uint64_t _lastAdId = 0;
+    std::uint64_t _lastResponseId = 0;
+    std::vector<Delivery> _pending;
+    std::vector<Delivery> _due;  // kept to reuse its storage from frame to frame
+    std::vector<AdActivity> _activity;
+    std::vector<BannerView*> _banners;
+};
+
+}  // namespace engine
