@@ -3,6 +3,7 @@
 #include "engine/ads/AdComponents.h"
 #include "engine/animation/AnimationComponents.h"
 #include "engine/core/SceneAssembler.h"
+#include "engine/input/InputComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/presentation/PresentationComponents.h"
 #include "engine/ui/Button.h"
@@ -19,6 +20,7 @@ void RegisterEngineComponents() {
     RegisterPresentationComponents();
     RegisterPhysicsComponents();
     RegisterAdComponents();
+    RegisterInputComponents();
 }
 
 }  // namespace engine

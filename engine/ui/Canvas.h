@@ -1,17 +1,45 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 
-// The root of a screen of UI elements.
+class Camera;
+class ComponentReader;
+class GameObject;
+
+// The root of a screen of UI elements. Without a camera it is a screen overlay: its object
+// is placed and scaled so that world units are screen pixels and its rectangle, if it has
+// one, covers the screen in canvas units (pixels divided by the scale factor). With a camera
+// its placement is authored and the screen mappings go through that camera.
 class Canvas final : public Component {
 public:
     float ScaleFactor() const { return _scaleFactor; }
-    void ReadEditorData(const class ComponentReader& reader);
+    void SetScaleFactor(float value);
+    // The screen the canvas covers, in pixels.
+    Vector2 PixelSize() const { return _pixelSize; }
+    void SetPixelSize(Vector2 pixels);
+    // The camera set on the canvas; none for a screen overlay.
+    Camera* WorldCamera() const { return _worldCamera; }
+    void SetWorldCamera(Camera* camera);
+
+    // Re-applies the overlay placement after a change of the canvas's object or rectangle.
+    void RefreshLayout();
+
+    // The nearest canvas on the object or above it.
+    static Canvas* FindInParents(const GameObject& object);
+
+    // Editor data: "scaleFactor", "pixelSize" as [w, h], "worldCamera" (object path).
+    void ReadEditorData(const ComponentReader& reader);
+
+protected:
+    void Awake() override { RefreshLayout(); }
 
 private:
     float _scaleFactor = 1.0f;
+    Vector2 _pixelSize{1080.0f, 1920.0f};
+    Camera* _worldCamera = nullptr;
 };
 
 }  // namespace engine

@@ -17,6 +17,7 @@
 #include "Manager/AdManager.h"
 #include "Manager/GameInstaller.h"
 #include "Manager/GizmosManager.h"
+#include "Utilities/EnhancedOnScreenStick.h"
 #include "engine/core/EngineComponents.h"
 #include "engine/core/SceneAssembler.h"
 #include "engine/resources/Resources.h"
@@ -35,6 +36,7 @@ void RegisterComponents() {
     SceneAssembler::RegisterComponent<CameraManager>("CameraManager");
     RegisterPlayerComponents();
     SceneAssembler::RegisterComponent<GizmosManager>("GizmosManager");
+    SceneAssembler::RegisterComponent<EnhancedOnScreenControls::EnhancedOnScreenStick>("EnhancedOnScreenStick");
     RegisterEnemyComponents();
     RegisterWeaponComponents();
     SceneAssembler::RegisterComponent<UIManager>("UIManager");
