@@ -4,6 +4,7 @@
 #include "engine/animation/AnimationComponents.h"
 #include "engine/core/SceneAssembler.h"
 #include "engine/input/InputComponents.h"
+#include "engine/navigation/NavigationComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/presentation/PresentationComponents.h"
 #include "engine/ui/Button.h"
@@ -21,6 +22,7 @@ void RegisterEngineComponents() {
     RegisterPhysicsComponents();
     RegisterAdComponents();
     RegisterInputComponents();
+    RegisterNavigationComponents();
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "GameElements/Camera/CameraManager.h"
 #include "GameElements/Character/Enemy/EnemyComponents.h"
 #include "GameElements/Character/Health.h"
+#include "GameElements/Character/Player/CustomNavMeshBuilder.h"
 #include "GameElements/Character/Player/PlayerComponents.h"
 #include "GameElements/Level/LevelSystem.h"
 #include "GameElements/UI/GameHud.h"
@@ -34,6 +35,7 @@ void RegisterComponents() {
     SceneAssembler::RegisterComponent<EnemyAnimatorController>("EnemyAnimatorController");
     SceneAssembler::RegisterComponent<Health>("Health");
     SceneAssembler::RegisterComponent<CameraManager>("CameraManager");
+    SceneAssembler::RegisterComponent<CustomNavMeshBuilder>("CustomNavMeshBuilder");
     RegisterPlayerComponents();
     SceneAssembler::RegisterComponent<GizmosManager>("GizmosManager");
     SceneAssembler::RegisterComponent<EnhancedOnScreenControls::EnhancedOnScreenStick>("EnhancedOnScreenStick");

@@ -1,0 +1,88 @@
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "AllocationCounter.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshBuilder.h"
+#include "engine/navigation/NavMeshData.h"
+#include "engine/navigation/NavMeshSourceBox.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr float DT = 1.0f / 60.0f;
+constexpr float HALF = 20.0f;  // a 40 x 40 unit area
+
+// Ground over the area with a grid of pillars that paths must go around.
+std::vector<NavMeshBuildSource> MakeArena(Engine& engine) {
+    Scene& scene = engine.GetScene();
+    Transform& root = scene.CreateGameObject("Level").GetTransform();
+    GameObject& ground = scene.CreateGameObject("Ground", &root);
+    ground.GetTransform().SetPosition({0, -0.5f, 0});
+    ground.AddComponent<NavMeshSourceBox>().SetSize({2 * HALF, 1, 2 * HALF});
+    for (float x = -15.0f; x <= 15.0f; x += 6.0f)
+        for (float z = -15.0f; z <= 15.0f; z += 6.0f) {
+            GameObject& pillar = scene.CreateGameObject("Pillar", &root);
+            pillar.GetTransform().SetPosition({x, 1.0f, z});
+            pillar.AddComponent<NavMeshSourceBox>().SetSize({1, 2, 1});
+        }
+    std::vector<NavMeshBuildSource> sources;
+    NavMeshBuilder::CollectSources(&root, -1, NavMeshCollectGeometry::PhysicsColliders, 0, {}, sources);
+    return sources;
+}
+
+const NavMeshBounds AREA{{0, 0, 0}, {2 * HALF, 1, 2 * HALF}};
+
+// One rebuild of the 40 x 40 area, as a background build does it, on this thread.
+void BM_NavMeshRebuild40x40(benchmark::State& state) {
+    Engine engine;
+    const auto sources = MakeArena(engine);
+    NavMeshData data;
+    const NavMeshBuildSettings settings;
+    for (auto _ : state) benchmark::DoNotOptimize(NavMeshBuilder::UpdateNavMeshData(data, settings, sources, AREA));
+    state.counters["polygons"] = data.PolygonCount();
+}
+BENCHMARK(BM_NavMeshRebuild40x40)->Unit(benchmark::kMillisecond);
+
+// One frame of the engine with 50 agents walking between corners of the area.
+void BM_Frame50AgentsWalking(benchmark::State& state) {
+    Engine engine;
+    const auto sources = MakeArena(engine);
+    NavMeshData data;
+    NavMesh::AddNavMeshData(data);
+    NavMeshBuilder::UpdateNavMeshData(data, NavMeshBuildSettings{}, sources, AREA);
+
+    const Vector3 targets[] = {{-17, 0, -17}, {17, 0, -17}, {17, 0, 17}, {-17, 0, 17}};
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 50; ++i) {
+        GameObject& object = engine.GetScene().CreateGameObject("Agent");
+        object.GetTransform().SetPosition({-17.0f + static_cast<float>(i % 10) * 3.5f, 0, -12.0f + static_cast<float>(i / 10) * 6.0f});
+        agents.push_back(&object.AddComponent<NavMeshAgent>());
+    }
+    engine.GetScene().Load();
+    std::vector<int> next(agents.size(), 0);
+    for (std::size_t i = 0; i < agents.size(); ++i) agents[i]->SetDestination(targets[i % 4]);
+
+    std::size_t repaths = 0;
+    const std::size_t before = bench::AllocationCount();
+    for (auto _ : state) {
+        engine.Tick(DT);
+        for (std::size_t i = 0; i < agents.size(); ++i)
+            if (!agents[i]->HasPath()) {
+                next[i] = (next[i] + 1) % 4;
+                agents[i]->SetDestination(targets[(i + static_cast<std::size_t>(next[i])) % 4]);
+                ++repaths;
+            }
+    }
+    state.counters["allocations_per_frame"] =
+        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
+    state.counters["repaths_per_frame"] = static_cast<double>(repaths) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_Frame50AgentsWalking)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,202 @@
+#include "engine/navigation/NavMeshAgent.h"
+
+#include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneAssembler.h"
+#include "engine/core/Transform.h"
+#include "engine/navigation/NavMeshTile.h"
+#include "engine/navigation/NavigationSystem.h"
+
+namespace engine {
+namespace {
+
+constexpr float ARRIVAL_DISTANCE = 1e-3f;
+constexpr float TURN_SPEED_EPSILON = 1e-3f;
+constexpr int MAX_VISITED = 16;
+
+Vector3 Flat(Vector3 v) { return Vector3{v.x, 0.0f, v.z}; }
+
+}  // namespace
+
+void NavMeshAgent::OnEnable() {
+    _system = &Engine::Current().System<NavigationSystem>();
+    _system->AddAgent(*this);
+    _seenWorldVersion = 0;
+}
+
+void NavMeshAgent::OnDisable() {
+    if (_system) _system->RemoveAgent(*this);
+    ResetPath();
+    _velocity = Vectors::Zero;
+    _velocitySet = false;
+    _tile = nullptr;
+    _polygon = 0;
+}
+
+void NavMeshAgent::SetVelocity(Vector3 velocity) {
+    _velocity = velocity;
+    _velocitySet = true;
+}
+
+bool NavMeshAgent::Located() const {
+    return _system && _seenWorldVersion == _system->WorldVersion() && _seenPosition == GetTransform().Position();
+}
+
+void NavMeshAgent::Locate() const {
+    if (Located()) return;
+    const Vector3 position = GetTransform().Position();
+    const NavMeshLocation location = _system->Locate(position, Vector3{_radius, _height * 0.5f, _radius}, _areaMask);
+    _tile = location.Tile;
+    _polygon = location.Polygon;
+    _seenWorldVersion = _system->WorldVersion();
+    _seenPosition = position;
+}
+
+bool NavMeshAgent::IsOnNavMesh() const {
+    if (!IsActiveAndEnabled() || !_system) return false;
+    Locate();
+    return _tile != nullptr;
+}
+
+bool NavMeshAgent::SetDestination(Vector3 target) {
+    _destination = target;
+    if (!IsActiveAndEnabled() || !_system) return false;
+    const Vector3 position = GetTransform().Position();
+    _corner = 0;
+    if (_system->CalculatePath(position, target, _areaMask, _path)) {
+        _hasPath = true;
+    } else if (!IsOnNavMesh()) {
+        // Off every mesh there is nothing to plan on; the agent heads straight there.
+        _path._corners.clear();
+        _path._corners.push_back(position);
+        _path._corners.push_back(target);
+        _path._status = NavMeshPathStatus::PathPartial;
+        _hasPath = true;
+    } else {
+        ResetPath();
+        return false;
+    }
+    return true;
+}
+
+void NavMeshAgent::ResetPath() {
+    _hasPath = false;
+    _corner = 0;
+    _path.ClearCorners();
+}
+
+float NavMeshAgent::RemainingDistance() const {
+    if (!_hasPath) return 0.0f;
+    const auto& corners = _path.Corners();
+    const auto at = static_cast<std::size_t>(_corner);
+    if (at >= corners.size()) return 0.0f;
+    float distance = Math::Distance(GetTransform().Position(), corners[at]);
+    for (std::size_t i = at + 1; i < corners.size(); ++i) distance += Math::Distance(corners[i - 1], corners[i]);
+    return distance;
+}
+
+bool NavMeshAgent::Warp(Vector3 position) {
+    GetTransform().SetPosition(position);
+    ResetPath();
+    _velocity = Vectors::Zero;
+    _velocitySet = false;
+    return IsOnNavMesh();
+}
+
+void NavMeshAgent::Steer(Vector3 position, float dt) {
+    Vector3 desired{0.0f};
+    if (_hasPath) {
+        const auto& corners = _path.Corners();
+        const int count = static_cast<int>(corners.size());
+        while (_corner < count &&
+               Math::Magnitude(Flat(corners[static_cast<std::size_t>(_corner)] - position)) <= ARRIVAL_DISTANCE)
+            ++_corner;
+        const bool last = _corner == count - 1;
+        const float toCorner =
+            _corner < count ? Math::Magnitude(Flat(corners[static_cast<std::size_t>(_corner)] - position)) : 0.0f;
+        if (_corner >= count || (last && toCorner <= _stoppingDistance)) {
+            ResetPath();
+            _velocity = Vectors::Zero;
+            return;
+        }
+        float speed = _speed;
+        if (last && _autoBraking) speed = std::min(speed, std::sqrt(2.0f * _acceleration * (toCorner - _stoppingDistance)));
+        desired = Math::Normalize(Flat(corners[static_cast<std::size_t>(_corner)] - position)) * speed;
+    }
+    _velocity = Math::MoveTowards(_velocity, desired, _acceleration * dt);
+}
+
+void NavMeshAgent::Turn(float dt) {
+    if (!_updateRotation || _angularSpeed <= 0.0f) return;
+    const Vector3 heading = Flat(_velocity);
+    if (Math::Magnitude(heading) <= TURN_SPEED_EPSILON) return;
+    Transform& transform = GetTransform();
+    transform.SetRotation(Math::RotateTowards(transform.Rotation(), Math::LookRotation(heading), _angularSpeed * dt));
+}
+
+void NavMeshAgent::Step(float dt) {
+    if (dt <= 0.0f) return;
+    Transform& transform = GetTransform();
+    const Vector3 position = transform.Position();
+    if (_velocitySet)
+        _velocitySet = false;
+    else
+        Steer(position, dt);
+    if (_velocity == Vectors::Zero) return;
+    Turn(dt);
+
+    Vector3 move = _velocity * dt;
+    if (_hasPath && _corner < static_cast<int>(_path.Corners().size())) {
+        // Never past the corner: the next frame turns towards the following one.
+        const Vector3 toCorner = Flat(_path.Corners()[static_cast<std::size_t>(_corner)] - position);
+        if (Math::Magnitude(Flat(move)) >= Math::Magnitude(toCorner)) move = Vector3{toCorner.x, move.y, toCorner.z};
+    }
+    Vector3 next = position + move;
+
+    Locate();
+    if (_tile) {
+        const dtNavMeshQuery& query = _tile->Query();
+        dtQueryFilter filter;
+        filter.setIncludeFlags(static_cast<unsigned short>(_areaMask & 0xffff));
+        const auto polygon = static_cast<dtPolyRef>(_polygon);
+        float start[3];
+        query.closestPointOnPoly(polygon, &position.x, start, nullptr);
+        float end[3] = {next.x, next.y, next.z};
+        float result[3];
+        dtPolyRef visited[MAX_VISITED];
+        int visitedCount = 0;
+        if (dtStatusSucceed(query.moveAlongSurface(polygon, start, end, &filter, result, visited, &visitedCount,
+                                                   MAX_VISITED)) &&
+            visitedCount > 0) {
+            const dtPolyRef reached = visited[visitedCount - 1];
+            float height = result[1];
+            if (dtStatusSucceed(query.getPolyHeight(reached, result, &height))) result[1] = height;
+            next = Vector3{result[0], result[1], result[2]};
+            _polygon = reached;
+        }
+    }
+    transform.SetPosition(next);
+    // The polygon found by the move stays valid for where the agent now stands; off the mesh
+    // the next frame looks again.
+    if (_tile) _seenPosition = transform.Position();
+}
+
+void NavMeshAgent::ReadEditorData(const ComponentReader& reader) {
+    reader.Value("speed", _speed);
+    reader.Value("angularSpeed", _angularSpeed);
+    reader.Value("acceleration", _acceleration);
+    reader.Value("stoppingDistance", _stoppingDistance);
+    reader.Value("autoBraking", _autoBraking);
+    reader.Value("radius", _radius);
+    reader.Value("height", _height);
+    reader.Value("areaMask", _areaMask);
+    reader.Value("updateRotation", _updateRotation);
+    reader.Value("updateUpAxis", _updateUpAxis);
+}
+
+}  // namespace engine

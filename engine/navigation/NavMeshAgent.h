@@ -1,0 +1,109 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/math/Math.h"
+#include "engine/navigation/NavMeshPath.h"
+
+namespace engine {
+
+class ComponentReader;
+class NavigationSystem;
+class NavMeshTile;
+
+// Moves its object over the navigation world at the late step of every frame, along the path
+// to its destination or with the velocity it was given. On a mesh it slides along the mesh
+// and stands at its height; off every mesh it moves freely, straight to its destination.
+// A velocity set during a frame is the one it moves with in that frame; after that it
+// accelerates towards its path, or brakes to a halt when it has none.
+class NavMeshAgent final : public Component {
+public:
+    NavMeshAgent() = default;
+
+    float Speed() const { return _speed; }
+    void SetSpeed(float speed) { _speed = speed; }
+    // Degrees per second; 0 never turns the object.
+    float AngularSpeed() const { return _angularSpeed; }
+    void SetAngularSpeed(float degreesPerSecond) { _angularSpeed = degreesPerSecond; }
+    float Acceleration() const { return _acceleration; }
+    void SetAcceleration(float acceleration) { _acceleration = acceleration; }
+    float StoppingDistance() const { return _stoppingDistance; }
+    void SetStoppingDistance(float distance) { _stoppingDistance = distance; }
+    // Slows down on the last stretch so as to stop at the destination.
+    bool AutoBraking() const { return _autoBraking; }
+    void SetAutoBraking(bool autoBraking) { _autoBraking = autoBraking; }
+    float Radius() const { return _radius; }
+    void SetRadius(float radius) { _radius = radius; }
+    float Height() const { return _height; }
+    void SetHeight(float height) { _height = height; }
+    int AreaMask() const { return _areaMask; }
+    void SetAreaMask(int mask) { _areaMask = mask; }
+
+    // Whether the agent turns its object towards where it moves.
+    bool UpdateRotation() const { return _updateRotation; }
+    void SetUpdateRotation(bool update) { _updateRotation = update; }
+    // Whether the object's up axis follows the mesh; the meshes built here are level ground,
+    // so the agent keeps its object upright either way.
+    bool UpdateUpAxis() const { return _updateUpAxis; }
+    void SetUpdateUpAxis(bool update) { _updateUpAxis = update; }
+
+    // World units per second; zero while the agent is switched off.
+    Vector3 Velocity() const { return _velocity; }
+    void SetVelocity(Vector3 velocity);
+
+    Vector3 Destination() const { return _destination; }
+    // Plans a path at once; false when the agent is switched off or no way there is found.
+    bool SetDestination(Vector3 target);
+    bool HasPath() const { return _hasPath; }
+    const NavMeshPath& Path() const { return _path; }
+    void ResetPath();
+    // Along the rest of the path; 0 without one.
+    float RemainingDistance() const;
+
+    bool IsOnNavMesh() const;
+    // Moves the object there at once, dropping the path; true when the point is on a mesh.
+    bool Warp(Vector3 position);
+
+    // Moves by one frame of dt seconds; the navigation system calls it.
+    void Step(float dt);
+
+    void ReadEditorData(const ComponentReader& reader);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void Locate() const;
+    bool Located() const;
+    void Steer(Vector3 position, float dt);
+    void Turn(float dt);
+
+    float _speed = 3.5f;
+    float _angularSpeed = 120.0f;
+    float _acceleration = 8.0f;
+    float _stoppingDistance = 0.0f;
+    bool _autoBraking = true;
+    float _radius = 0.5f;
+    float _height = 2.0f;
+    int _areaMask = -1;
+    bool _updateRotation = true;
+    bool _updateUpAxis = true;
+
+    Vector3 _velocity{0.0f};
+    bool _velocitySet = false;
+    Vector3 _destination{0.0f};
+    NavMeshPath _path;
+    int _corner = 0;
+    bool _hasPath = false;
+
+    NavigationSystem* _system = nullptr;
+    // Where the agent was last found on the world, valid for the world version and position seen.
+    mutable const NavMeshTile* _tile = nullptr;
+    mutable std::uint64_t _polygon = 0;
+    mutable std::uint64_t _seenWorldVersion = 0;
+    mutable Vector3 _seenPosition{0.0f};
+};
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#include "engine/navigation/NavMeshBuilder.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/navigation/NavMeshSource.h"
+#include "engine/navigation/NavigationSystem.h"
+
+namespace engine {
+namespace {
+
+const NavMeshBuildMarkup* MarkupOf(const Transform& transform, const std::vector<NavMeshBuildMarkup>& markups) {
+    for (const Transform* t = &transform; t; t = t->Parent())
+        for (const NavMeshBuildMarkup& markup : markups)
+            if (markup.Root == t) return &markup;
+    return nullptr;
+}
+
+void Collect(const GameObject& object, int layerMask, NavMeshCollectGeometry geometry, int defaultArea,
+             const std::vector<NavMeshBuildMarkup>& markups, std::vector<NavMeshBuildSource>& results) {
+    if (!object.ActiveInHierarchy()) return;
+    if ((layerMask >> object.Layer()) & 1) {
+        for (const auto& component : object.Components()) {
+            const auto* source = dynamic_cast<const NavMeshSource*>(component.get());
+            if (!source || !source->Enabled() || source->Geometry() != geometry) continue;
+            int area = defaultArea;
+            if (const NavMeshBuildMarkup* markup = MarkupOf(object.GetTransform(), markups)) {
+                if (markup->IgnoreFromBuild) continue;
+                if (markup->OverrideArea) area = markup->Area;
+            }
+            source->AppendSource(results, area);
+        }
+    }
+    for (Transform* child : object.GetTransform().Children())
+        Collect(child->GetGameObject(), layerMask, geometry, defaultArea, markups, results);
+}
+
+}  // namespace
+
+void NavMeshBuilder::CollectSources(Transform* root, int includedLayerMask, NavMeshCollectGeometry geometry,
+                                    int defaultArea, const std::vector<NavMeshBuildMarkup>& markups,
+                                    std::vector<NavMeshBuildSource>& results) {
+    results.clear();
+    if (root) {
+        Collect(root->GetGameObject(), includedLayerMask, geometry, defaultArea, markups, results);
+        return;
+    }
+    for (GameObject* object : Engine::Current().GetScene().RootObjects())
+        Collect(*object, includedLayerMask, geometry, defaultArea, markups, results);
+}
+
+NavMeshBuildOperation NavMeshBuilder::UpdateNavMeshDataAsync(NavMeshData& data, const NavMeshBuildSettings& settings,
+                                                             const std::vector<NavMeshBuildSource>& sources,
+                                                             NavMeshBounds localBounds) {
+    return Engine::Current().System<NavigationSystem>().RequestBuild(data, settings, sources, localBounds);
+}
+
+bool NavMeshBuilder::UpdateNavMeshData(NavMeshData& data, const NavMeshBuildSettings& settings,
+                                       const std::vector<NavMeshBuildSource>& sources, NavMeshBounds localBounds) {
+    return Engine::Current().System<NavigationSystem>().BuildNow(data, settings, sources, localBounds);
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/navigation/NavMeshBounds.h"
+#include "engine/navigation/NavMeshBuildMarkup.h"
+#include "engine/navigation/NavMeshBuildOperation.h"
+#include "engine/navigation/NavMeshBuildSettings.h"
+#include "engine/navigation/NavMeshBuildSource.h"
+#include "engine/navigation/NavMeshCollectGeometry.h"
+
+namespace engine {
+
+class NavMeshData;
+class Transform;
+
+// Turns scene geometry into navigation-mesh data.
+class NavMeshBuilder {
+public:
+    NavMeshBuilder() = delete;
+
+    // Replaces `results` with the sources of the enabled source components of that kind on
+    // the active objects under root (root included; null for the whole scene) whose layer is
+    // in the mask. Each gets defaultArea unless the nearest marked-up object above it says
+    // otherwise or leaves it out.
+    static void CollectSources(Transform* root, int includedLayerMask, NavMeshCollectGeometry geometry,
+                               int defaultArea, const std::vector<NavMeshBuildMarkup>& markups,
+                               std::vector<NavMeshBuildSource>& results);
+
+    // Rebuilds the data from the sources inside the box, on a background thread; the result
+    // is applied at the background-work step of a later frame. The sources are copied. One
+    // build runs at a time per data object: a request made meanwhile waits for it, and a newer
+    // request replaces a waiting one (whose operation then ends with the newer one).
+    static NavMeshBuildOperation UpdateNavMeshDataAsync(NavMeshData& data, const NavMeshBuildSettings& settings,
+                                                        const std::vector<NavMeshBuildSource>& sources,
+                                                        NavMeshBounds localBounds);
+
+    // The same rebuild on the calling thread, applied at once; false when nothing is walkable.
+    static bool UpdateNavMeshData(NavMeshData& data, const NavMeshBuildSettings& settings,
+                                  const std::vector<NavMeshBuildSource>& sources, NavMeshBounds localBounds);
+};
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#include "engine/navigation/NavMeshData.h"
+
+#include "engine/navigation/NavMeshTile.h"
+#include "engine/navigation/NavigationSystem.h"
+
+namespace engine {
+
+NavMeshData::NavMeshData() = default;
+
+NavMeshData::~NavMeshData() {
+    if (_system) _system->Forget(*this);
+}
+
+int NavMeshData::PolygonCount() const { return _tile ? _tile->PolygonCount() : 0; }
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/navigation/NavMeshBounds.h"
+
+namespace engine {
+
+class NavMeshTile;
+class NavigationSystem;
+
+// The walkable polygons of one build, placed at the world origin without rotation, so build
+// boxes and queries are in world coordinates. Empty until its first update is applied.
+class NavMeshData {
+public:
+    NavMeshData();
+    ~NavMeshData();
+    NavMeshData(const NavMeshData&) = delete;
+    NavMeshData& operator=(const NavMeshData&) = delete;
+
+    bool IsEmpty() const { return !_tile; }
+    // The box of the build applied last.
+    NavMeshBounds SourceBounds() const { return _bounds; }
+    int PolygonCount() const;
+    // Counts the updates applied so far.
+    std::uint32_t Version() const { return _version; }
+    bool IsInWorld() const { return _instanceId != 0; }
+
+private:
+    friend class NavigationSystem;
+
+    std::unique_ptr<NavMeshTile> _tile;
+    NavMeshBounds _bounds;
+    std::uint32_t _version = 0;
+    NavigationSystem* _system = nullptr;  // knows it while it is in the world or being built
+    int _instanceId = 0;                 // 0 while not in the world
+};
+
+}  // namespace engine

@@ -1,0 +1,9 @@
+#include "engine/navigation/NavMeshSource.h"
+
+#include "engine/core/SceneAssembler.h"
+
+namespace engine {
+
+void NavMeshSource::ReadGeometry(const ComponentReader& reader) { reader.Value("geometry", _geometry); }
+
+}  // namespace engine

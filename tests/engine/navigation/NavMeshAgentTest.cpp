@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "NavigationWorld.h"
+#include "engine/navigation/NavMeshAgent.h"
+
+using namespace engine;
+
+namespace {
+
+// A 20 x 20 mesh around the origin, walkable from -9.5 to 9.5 on both axes, and one agent.
+class AgentWorld : public NavigationWorld {
+public:
+    AgentWorld() {
+        AddGround(-10, -10, 10, 10);
+        Build({{0, 0, 0}, {20, 1, 20}});
+        GameObject& object = Scene().CreateGameObject("Walker");
+        Agent = &object.AddComponent<NavMeshAgent>();
+        Scene().Load();
+    }
+    Vector3 Position() const { return Agent->GetTransform().Position(); }
+    void Run(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / DT + 0.5f); ++i) Engine.Tick(DT);
+    }
+
+    NavMeshAgent* Agent;
+};
+
+TEST(NavMeshAgent, ReachesItsDestinationAtAboutItsSpeed) {
+    AgentWorld world;
+    ASSERT_TRUE(world.Agent->Warp({-8, 0, 0}));
+    world.Agent->SetSpeed(2.0f);
+    world.Agent->SetAcceleration(50.0f);
+    ASSERT_TRUE(world.Agent->SetDestination({8, 0, 0}));
+    EXPECT_TRUE(world.Agent->HasPath());
+    EXPECT_NEAR(world.Agent->RemainingDistance(), 16.0f, 0.25f);
+
+    world.Run(4.0f);
+    EXPECT_NEAR(Math::Magnitude(world.Agent->Velocity()), 2.0f, 1e-3f);
+    EXPECT_NEAR(world.Position().x, 0.0f, 0.2f);
+    EXPECT_NEAR(world.Position().y, 0.0f, 0.15f);
+
+    int frames = 0;
+    while (world.Agent->HasPath() && frames < 1200) {
+        world.Engine.Tick(NavigationWorld::DT);
+        ++frames;
+    }
+    const float seconds = 4.0f + static_cast<float>(frames) * NavigationWorld::DT;
+    EXPECT_NEAR(seconds, 8.0f, 0.4f);
+    EXPECT_NEAR(world.Position().x, 8.0f, 0.01f);
+    EXPECT_NEAR(world.Position().z, 0.0f, 0.01f);
+    EXPECT_EQ(world.Agent->Velocity(), Vectors::Zero);
+}
+
+TEST(NavMeshAgent, WalksAroundWhatIsNotWalkable) {
+    NavigationWorld world;
+    world.AddGround(-10, -10, 10, -2);
+    world.AddGround(-10, 2, 10, 10);
+    world.AddGround(6, -2, 10, 2);
+    world.Build({{0, 0, 0}, {20, 1, 20}});
+    auto& agent = world.Scene().CreateGameObject("Walker").AddComponent<NavMeshAgent>();
+    world.Scene().Load();
+    agent.Warp({-8, 0, -6});
+    agent.SetSpeed(4.0f);
+    ASSERT_TRUE(agent.SetDestination({-8, 0, 6}));
+
+    float eastmost = -100.0f;
+    for (int frame = 0; frame < 60 * 30 && agent.HasPath(); ++frame) {
+        world.Engine.Tick(NavigationWorld::DT);
+        eastmost = std::max(eastmost, agent.GetTransform().Position().x);
+        // Never over the gap, except at the crossing.
+        const Vector3 p = agent.GetTransform().Position();
+        if (p.z > -2.0f && p.z < 2.0f) {
+            EXPECT_GT(p.x, 5.9f);
+        }
+    }
+    EXPECT_FALSE(agent.HasPath());
+    EXPECT_GT(eastmost, 6.0f);
+    EXPECT_NEAR(agent.GetTransform().Position().x, -8.0f, 0.05f);
+    EXPECT_NEAR(agent.GetTransform().Position().z, 6.0f, 0.05f);
+}
+
+TEST(NavMeshAgent, MovesWithASetVelocityThenBrakesWithoutAPath) {
+    AgentWorld world;
+    world.Agent->SetSpeed(4.5f);
+    world.Agent->SetAcceleration(9.0f);
+    const Vector3 velocity{0.6f * 4.5f, 0.0f, 0.8f * 4.5f};
+    world.Agent->SetVelocity(velocity);
+    EXPECT_EQ(world.Agent->Velocity(), velocity);
+
+    world.Engine.Tick(NavigationWorld::DT);
+    EXPECT_EQ(world.Agent->Velocity(), velocity);
+    EXPECT_NEAR(world.Position().x, velocity.x * NavigationWorld::DT, 1e-4f);
+    EXPECT_NEAR(world.Position().z, velocity.z * NavigationWorld::DT, 1e-4f);
+
+    // Left alone, it slows at its acceleration: 4.5 at 9 per second takes half a second.
+    world.Run(0.25f);
+    EXPECT_NEAR(Math::Magnitude(world.Agent->Velocity()), 4.5f - 9.0f * 0.25f, 0.01f);
+    world.Run(0.3f);
+    EXPECT_EQ(world.Agent->Velocity(), Vectors::Zero);
+    const Vector3 stopped = world.Position();
+    world.Run(0.5f);
+    EXPECT_EQ(world.Position(), stopped);
+}
+
+TEST(NavMeshAgent, ASetVelocitySlidesAlongTheEdgeOfTheMesh) {
+    AgentWorld world;
+    for (int i = 0; i < 300; ++i) {
+        world.Agent->SetVelocity({5.0f, 0.0f, 1.0f});
+        world.Engine.Tick(NavigationWorld::DT);
+    }
+    EXPECT_NEAR(world.Position().x, 9.5f, 0.2f);
+    EXPECT_GT(world.Position().z, 4.0f);
+    EXPECT_TRUE(world.Agent->IsOnNavMesh());
+}
+
+TEST(NavMeshAgent, SwitchedOffDoesNotMoveAndHasNoVelocity) {
+    AgentWorld world;
+    world.Agent->SetVelocity({1.0f, 0.0f, 0.0f});
+    world.Agent->SetEnabled(false);
+    EXPECT_EQ(world.Agent->Velocity(), Vectors::Zero);
+    EXPECT_FALSE(world.Agent->SetDestination({5, 0, 5}));
+    EXPECT_FALSE(world.Agent->IsOnNavMesh());
+    world.Agent->SetVelocity({1.0f, 0.0f, 0.0f});
+    world.Run(1.0f);
+    EXPECT_EQ(world.Position(), Vectors::Zero);
+
+    world.Agent->SetEnabled(true);
+    EXPECT_TRUE(world.Agent->IsOnNavMesh());
+    EXPECT_TRUE(world.Agent->SetDestination({5, 0, 0}));
+    world.Run(1.0f);
+    EXPECT_GT(world.Position().x, 1.0f);
+}
+
+TEST(NavMeshAgent, TurnsItsObjectOnlyWhenAskedAndAtItsAngularSpeed) {
+    struct Case {
+        const char* Name;
+        bool UpdateRotation;
+        float AngularSpeed;
+        float ExpectedYaw;  // after 0.5 s of walking along +x, starting along +z
+    };
+    const Case cases[] = {
+        {"turns at 90 degrees per second", true, 90.0f, 45.0f},
+        {"turns fully when fast enough", true, 720.0f, 90.0f},
+        {"an angular speed of 0 keeps the facing", true, 0.0f, 0.0f},
+        {"no rotation updates keep the facing", false, 720.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        AgentWorld world;
+        world.Agent->SetUpdateRotation(c.UpdateRotation);
+        world.Agent->SetAngularSpeed(c.AngularSpeed);
+        for (int i = 0; i < 30; ++i) {
+            world.Agent->SetVelocity({1.0f, 0.0f, 0.0f});
+            world.Engine.Tick(NavigationWorld::DT);
+        }
+        const float yaw = Math::Angle(Quaternion{IdentityRotation()}, world.Agent->GetTransform().Rotation());
+        EXPECT_NEAR(yaw, c.ExpectedYaw, 0.5f);
+        EXPECT_GE(world.Agent->GetTransform().Forward().x, 0.0f);  // towards +x, never away
+    }
+}
+
+TEST(NavMeshAgent, IsOnTheMeshOnlyWhereTheMeshIsAndWarpsThere) {
+    AgentWorld world;
+    EXPECT_TRUE(world.Agent->IsOnNavMesh());
+    EXPECT_TRUE(world.Agent->SetDestination({5, 0, 5}));
+    EXPECT_FALSE(world.Agent->Warp({30, 0, 0}));
+    EXPECT_FALSE(world.Agent->HasPath());
+    EXPECT_EQ(world.Position(), Vector3(30, 0, 0));
+    EXPECT_FALSE(world.Agent->IsOnNavMesh());
+    EXPECT_TRUE(world.Agent->Warp({3, 0, 3}));
+    EXPECT_TRUE(world.Agent->IsOnNavMesh());
+    // Moved by something else, it finds out where it stands.
+    world.Agent->GetTransform().SetPosition({0, 0, 40});
+    EXPECT_FALSE(world.Agent->IsOnNavMesh());
+}
+
+TEST(NavMeshAgent, OffEveryMeshHeadsStraightForItsDestination) {
+    AgentWorld world;
+    world.Agent->Warp({30, 0, 0});
+    world.Agent->SetSpeed(3.0f);
+    ASSERT_TRUE(world.Agent->SetDestination({40, 0, 0}));
+    world.Run(6.0f);
+    EXPECT_FALSE(world.Agent->HasPath());
+    EXPECT_NEAR(world.Position().x, 40.0f, 0.01f);
+}
+
+TEST(NavMeshAgent, KeepsItsPlaceWhenTheMeshUnderItIsRebuilt) {
+    AgentWorld world;
+    world.Agent->Warp({2, 0, 2});
+    const NavMeshBuildOperation operation = world.BuildAsync({{0, 0, 0}, {20, 1, 20}});
+    ASSERT_TRUE(world.TickUntilDone(operation));
+    EXPECT_TRUE(world.Agent->IsOnNavMesh());
+    EXPECT_TRUE(world.Agent->SetDestination({-5, 0, -5}));
+    world.Run(5.0f);
+    EXPECT_NEAR(world.Position().x, -5.0f, 0.05f);
+}
+
+}  // namespace
