@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -166,7 +167,7 @@ TEST(PhysicsOverlap, CollidersOfAnUnloadedSceneOrAnInactiveTemplateAreNotFound) 
 TEST(PhysicsOverlap, WritesAtMostAsManyAsTheBufferHolds) {
     PhysicsScene scene;
     std::vector<Collider*> all;
-    for (int i = 0; i < 8; ++i) all.push_back(&scene.Sphere("S" + std::to_string(i), {float(i) - 4.0f, 0, 0}, 0.5f));
+    for (int i = 0; i < 8; ++i) all.push_back(&scene.Sphere(fmt::format("S{}", i), {float(i) - 4.0f, 0, 0}, 0.5f));
     Collider* sentinel = all[0];
     for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{5}, std::size_t{8}, std::size_t{12}}) {
         std::vector<Collider*> buffer(size + 1, sentinel);
@@ -253,14 +254,14 @@ TEST(PhysicsRaycast, ReportsTheNearestHitWithinReachOnTheMask) {
 TEST(PhysicsRaycast, NonAllocKeepsTheNearestHitsInOrder) {
     PhysicsScene scene;
     // Listed far to near, and spread over many cells.
-    for (int i = 9; i >= 0; --i) scene.Sphere("S" + std::to_string(i), {0, 0, 3.0f + 6.0f * float(i)}, 1);
+    for (int i = 9; i >= 0; --i) scene.Sphere(fmt::format("S{}", i), {0, 0, 3.0f + 6.0f * float(i)}, 1);
     for (const std::size_t size : {std::size_t{1}, std::size_t{3}, std::size_t{10}, std::size_t{16}}) {
         std::vector<RaycastHit> hits(size);
         const int count = Physics::RaycastNonAlloc({0, 0, 0}, Vectors::Forward, hits);
         ASSERT_EQ(count, static_cast<int>(std::min<std::size_t>(size, 10))) << size;
         for (int i = 0; i < count; ++i) {
             const RaycastHit& hit = hits[static_cast<std::size_t>(i)];
-            EXPECT_EQ(hit.Collider->GetGameObject().Name(), "S" + std::to_string(i)) << size;
+            EXPECT_EQ(hit.Collider->GetGameObject().Name(), fmt::format("S{}", i)) << size;
             EXPECT_NEAR(hit.Distance, 2.0f + 6.0f * float(i), 1e-4f);
         }
         for (std::size_t i = static_cast<std::size_t>(count); i < size; ++i) EXPECT_EQ(hits[i].Collider, nullptr);

@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,7 +31,7 @@ public:
         std::uniform_real_distribution<float> angle(0.0f, 360.0f);
         for (int i = 0; i < 300; ++i) {
             const Vector3 at{spread(_random), height(_random), spread(_random)};
-            const std::string name = "C" + std::to_string(i);
+            const std::string name = fmt::format("C{}", i);
             Collider* collider = nullptr;
             switch (i % 3) {
                 case 0: collider = &scene.Sphere(name, at, extent(_random)); break;
