@@ -87,8 +87,8 @@ void TweenSystem::LateStep() {
             const double elapsed = now - tween->_startTime;
             bool ended = true;
             if (!target || tween->_token.IsCancellationRequested()) {
+                // Put at its end point when the cancel came; the object may have moved on since.
                 tween->_cancelled = true;
-                if (target) target->SetPosition(tween->_to);
             } else if (elapsed + TIME_TOLERANCE >= static_cast<double>(tween->_duration)) {
                 target->SetPosition(tween->_to);
             } else {

@@ -1,4 +1,5 @@
 #pragma once
 
-// Makes the weapon's component types known to the scene assembler by name.
+// Makes the weapon's component types, and the player's attack handler that fires it, known to
+// the scene assembler by name.
 void RegisterWeaponComponents();

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "support/TestFile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneAssembler.h"
 #include "engine/presentation/AudioSource.h"
@@ -20,7 +21,7 @@ using namespace engine;
 namespace {
 
 std::string WriteScene(const std::string& name, const std::string& json) {
-    const auto file = std::filesystem::path{::testing::TempDir()} / (name + ".json");
+    const auto file = TestFile(name + ".json");
     std::ofstream(file) << json;
     return file.string();
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/TestFile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineComponents.h"
 #include "engine/core/SceneAssembler.h"
@@ -23,7 +24,7 @@ public:
 TEST(Button, PressReachesListenersThenEditorBindingsOnlyWhilePressable) {
     SceneAssembler::RegisterComponent<Counter>("Counter");
     RegisterEngineComponents();
-    const auto file = std::filesystem::path{::testing::TempDir()} / "ButtonScene.json";
+    const auto file = TestFile("ButtonScene.json");
     std::ofstream(file) << R"({"objects": [
         {"name": "Target", "components": [{"type": "Counter"}]},
         {"name": "Press", "components": [{"type": "Button", "onClick": [{"target": "Target", "method": "Bump"}]}]}]})";

@@ -52,7 +52,10 @@ struct SaveServices : SaveRun {
     SaveServices() {
         defaultProperties.MaxHealth = DEFAULT_MAX_HEALTH;
         levelProperties.MaxHealth = LEVEL_MAX_HEALTH;
-        player = &engine.GetScene().CreateGameObject("Player").AddComponent<PlayerSystem>();
+        // Only the player's data is wanted: an inactive object keeps it out of the game events.
+        engine::GameObject& object = engine.GetScene().CreateGameObject("Player");
+        object.SetActive(false);
+        player = &object.AddComponent<PlayerSystem>();
         player->Properties = &defaultProperties;
     }
 

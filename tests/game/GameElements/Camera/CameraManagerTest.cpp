@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "support/TestFile.h"
 #include "GameElements/Camera/CameraManager.h"
 #include "Utilities/Events.h"
 #include "engine/core/Engine.h"
@@ -29,7 +30,7 @@ protected:
     void Build(const std::string& settings = DAMAGE_TAKE_SETTINGS, const std::string& rig = RIG_WITH_NOISE) {
         RegisterPresentationComponents();
         SceneAssembler::RegisterComponent<CameraManager>("CameraManager");
-        const auto file = std::filesystem::path{::testing::TempDir()} / "CameraManagerScene.json";
+        const auto file = TestFile("CameraManagerScene.json");
         std::ofstream(file) << R"({"objects": [
             {"name": "Rig", "components": [)" << rig << R"(]},
             {"name": "CameraManager", "components": [{"type": "CameraManager", "_vcam": "Rig", "_camNoiseSettings": )"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/TestFile.h"
 #include "GameElements/Character/Health.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneAssembler.h"
@@ -46,7 +47,7 @@ protected:
         SceneAssembler::RegisterComponent<DeathProbe>("DeathProbe");
         const std::string camera = withCamera ? R"({"name": "MainCamera", "position": [0, 5, -10], "components": [{"type": "Camera"}]},)" : "";
         const std::string onDeath = withDeathHandler ? R"(, "_onDeath": [{"target": "Character", "method": "OnDead"}])" : "";
-        const auto file = std::filesystem::path{::testing::TempDir()} / "HealthScene.json";
+        const auto file = TestFile("HealthScene.json");
         std::ofstream(file) << R"({"objects": [)" << camera << R"(
             {"name": "Character", "position": [0, 0, 0], "components": [{"type": "DeathProbe"}], "children": [
                 {"name": "HealthHolder", "position": [0, 2, 0], "components": [{"type": "Health",

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <utility>
+
+#include "GameElements/Character/Enemy/AI/NodeBase.h"
+#include "engine/math/Math.h"
+
+// Steers the enemy toward the player: on the mesh by the agent's destination, off it by a
+// straight walk along the enemy's facing.
+class MoveToPlayerTask final : public EnemyBehaviourTree::NodeBase {
+public:
+    MoveToPlayerTask(const EnemyBehaviourTree::TreeParams& params, EnemyBehaviourTree::BlackBoard& blackBoard,
+                     engine::CancellationTokenSource cts)
+        : NodeBase(params, blackBoard, std::move(cts)) {}
+
+    BehaviourTree::NodeState Evaluate() override;
+
+private:
+    static constexpr float GUN_LENGTH = 1.1f;
+
+    // The re-path interval grows with the squared player distance, from min to max.
+    void RecalculateDestinationUpdateRate();
+
+    engine::Vector3 _lastDestination{0.0f};
+    float _lastDistanceSqr = 0.0f;
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "GameElements/Character/Enemy/EnemyStateBase.h"
+
+// The enemy's start state; it does nothing.
+class EnemyStartState final : public EnemyStateBase {
+public:
+    explicit EnemyStartState(const EnemyStateController::StateParams& stateParams) : EnemyStateBase(stateParams) {}
+
+    const EnemyStateController::StateParams& GetStateParams() const { return StateParams; }
+};
