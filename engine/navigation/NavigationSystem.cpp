@@ -136,8 +136,12 @@ void NavigationSystem::ApplyBackgroundWork() {
     std::vector<std::coroutine_handle<>> waiters;
     for (BuildSlot& slot : _slots) {
         BuildJob* running = slot.Running.get();
-        if (!running || running->StartFrame >= frame || !running->Finished.load(std::memory_order_acquire)) continue;
-        running->Thread.join();
+        if (!running || running->StartFrame >= frame) continue;
+        if (!running->Finished.load(std::memory_order_acquire)) {
+            if (!_waitForBuilds) continue;
+            running->Thread.join();
+        }
+        if (running->Thread.joinable()) running->Thread.join();
         if (!running->Error.empty()) Log::Error(running->Error);
         if (slot.Data && running->Error.empty()) Apply(*slot.Data, std::move(running->Result), running->Bounds);
         Finish(*running, !slot.Data || !running->Error.empty(), waiters);

@@ -55,6 +55,9 @@ public:
     bool BuildNow(NavMeshData& data, const NavMeshBuildSettings& settings,
                   const std::vector<NavMeshBuildSource>& sources, NavMeshBounds bounds);
     int PendingBuildCount() const;
+    // When set, a build is always applied at step 2 of the frame after it began, waiting for
+    // its thread if need be: runs that play faster than the clock stay repeatable.
+    void SetWaitForBuilds(bool wait) { _waitForBuilds = wait; }
     // Every update asked for so far, whether or not it has been applied.
     std::uint64_t BuildRequestCount() const { return _buildRequests; }
     // The data objects in the world, in the order added.
@@ -107,6 +110,7 @@ private:
     std::vector<NavMeshAgent*> _agents;
     std::uint64_t _worldVersion = 1;
     int _nextId = 1;
+    bool _waitForBuilds = false;
     std::uint64_t _buildRequests = 0;
 };
 

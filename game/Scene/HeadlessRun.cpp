@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
+#include "engine/navigation/NavigationSystem.h"
 #include "engine/resources/AssetError.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -75,6 +76,8 @@ int HeadlessRun::Run(const volatile std::sig_atomic_t& stop) {
     RunLog log{_out, _err, _options.Quiet};
     if (_options.Seed) engine::Random::SetSeed(*_options.Seed);
     engine::Engine engine;
+    // Played faster than the clock, a run stays repeatable only if builds land on a fixed frame.
+    engine.System<engine::NavigationSystem>().SetWaitForBuilds(!_options.Realtime);
     try {
         ArenaScene::Assemble(engine.GetScene(), _options.AssetsFolder);
     } catch (const std::exception& e) {

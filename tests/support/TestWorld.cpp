@@ -8,6 +8,7 @@
 #include "Scene/ArenaScene.h"
 #include "Services/SaveSystem.h"
 #include "Utilities/ServiceLocator.h"
+#include "engine/navigation/NavigationSystem.h"
 #include "engine/storage/Storage.h"
 #include "engine/ui/Button.h"
 
@@ -26,7 +27,7 @@ TestAssets::TestAssets() {
     engine::Storage::SetPersistentDataPath(_data.string());
 }
 
-TestWorld::TestWorld() = default;
+TestWorld::TestWorld() { _engine.System<engine::NavigationSystem>().SetWaitForBuilds(true); }
 TestWorld::~TestWorld() = default;
 
 void TestWorld::Load() {

@@ -28,11 +28,11 @@ bool Has(const std::string& text, const std::string& line) { return text.find(li
 TEST(HeadlessRun, PlaysThreeLevelsAndPrintsWhatAPlayerSees) {
     TestAssets assets;
     const std::string out = PlayHeadless(assets, 3);
-    for (const char* line : {"Panel FirstStart: Level 1 | defeated 0 | total 0 | health 100 / 100", "Level 1 starts",
+    for (const char* line : {"Panel FirstStart: Level 1 | defeated 0 | total 0 | health 200 / 200", "Level 1 starts",
                              "HUD 00:05", "Countdown over", "HUD 00:01", "Level 1 won", "LEVEL END", "True",
-                             "Panel Won: Level 2 | defeated 0 | total 0 | health 100 / 100", "Level 2 won",
-                             "Panel Won: Level 3 | defeated 0 | total 0 | health 100 / 120", "Level 3 won",
-                             "Panel RestartGame: Level 1 | defeated 0 | total 0 | health 120 / 150"})
+                             "Panel Won: Level 2 | defeated 0 | total 0 | health 200 / 200", "Level 2 won",
+                             "Panel Won: Level 3 | defeated 0 | total 0 | health 200 / 220", "Level 3 won",
+                             "Panel RestartGame: Level 1 | defeated 0 | total 0 | health 220 / 250"})
         EXPECT_TRUE(Has(out, line)) << line << "\nin:\n" << out;
     EXPECT_LT(out.find("Level 1 won"), out.find("Level 2 starts"));
     EXPECT_EQ(out.find("Level 4"), std::string::npos);

@@ -129,7 +129,7 @@ TEST_P(LevelStartTest, PutsThePlayerAtTheSpawnPointAliveAtTheLevelsFullHealth) {
     StartLevel();
     ExpectAtTheStartOfALevel();
     if (before == BeforeTheLevel::SavedLowerHealth || before == BeforeTheLevel::AWonLevelWithAHit) {
-        EXPECT_EQ(health->CurrentHealth(), 120);  // level 2's maximum
+        EXPECT_EQ(health->CurrentHealth(), player->Properties->MaxHealth);  // the new level's maximum
     }
     EXPECT_TRUE(world.Log().Contains("Reinitializing Player.."));
 }
