@@ -4,17 +4,11 @@
 #include <filesystem>
 
 #include "engine/math/Math.h"
+#include "engine/resources/VectorField.h"
 
 namespace engine {
 namespace {
 
-Vector3 ReadVector(const AssetReader& reader, const std::string& key, Vector3 fallback) {
-    if (!reader.Has(key)) return fallback;
-    const Json& value = reader.Raw().at(key);
-    if (!value.is_array() || value.size() != 3 || !std::all_of(value.begin(), value.end(), [](const Json& v) { return v.is_number(); }))
-        reader.Fail(key, "must be an array of three numbers");
-    return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
-}
 
 Transform* Child(Transform& from, const std::string& name) {
     for (Transform* child : from.Children())
@@ -85,10 +79,10 @@ GameObject& SceneAssembler::Build(const AssetReader& reader, Transform* parent) 
     GameObject& object = _scene.CreateGameObject(reader.Required<std::string>("name"), parent);
     object.SetLayer(reader.Optional<int>("layer", 0));
     Transform& transform = object.GetTransform();
-    transform.SetLocalPosition(ReadVector(reader, "position", Vectors::Zero));
-    const Vector3 euler = ReadVector(reader, "rotation", Vectors::Zero);
+    transform.SetLocalPosition(ReadVector3(reader, "position", Vectors::Zero));
+    const Vector3 euler = ReadVector3(reader, "rotation", Vectors::Zero);
     transform.SetLocalRotation(Math::Euler(euler.x, euler.y, euler.z));
-    transform.SetLocalScale(ReadVector(reader, "scale", Vectors::One));
+    transform.SetLocalScale(ReadVector3(reader, "scale", Vectors::One));
     AddComponents(reader, object);
     for (const AssetReader& child : reader.Array("children", false)) Build(child, &transform);
     object.SetActive(reader.Optional<bool>("active", true));

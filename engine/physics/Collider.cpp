@@ -1,5 +1,7 @@
 #include "engine/physics/Collider.h"
 
+#include "engine/resources/VectorField.h"
+
 #include <algorithm>
 
 #include "engine/core/Engine.h"
@@ -38,13 +40,7 @@ void Collider::MarkShapeChanged() {
 }
 
 void Collider::ReadVector(const ComponentReader& reader, const char* key, Vector3& target) {
-    const AssetReader& fields = reader.Fields();
-    if (!fields.Has(key)) return;
-    const Json& value = fields.Raw().at(key);
-    if (!value.is_array() || value.size() != 3 ||
-        !std::all_of(value.begin(), value.end(), [](const Json& v) { return v.is_number(); }))
-        fields.Fail(key, "must be an array of three numbers");
-    target = {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
+    target = ReadVector3(reader.Fields(), key, target);
 }
 
 void Collider::ReadEnabled(const ComponentReader& reader) {

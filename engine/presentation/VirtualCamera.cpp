@@ -5,18 +5,10 @@
 #include "engine/core/SceneAssembler.h"
 #include "engine/core/Transform.h"
 #include "engine/presentation/Camera.h"
+#include "engine/resources/VectorField.h"
 #include "engine/time/Time.h"
 
 namespace engine {
-namespace {
-Vector3 ReadVector(const AssetReader& reader, const std::string& key, Vector3 fallback) {
-    if (!reader.Has(key)) return fallback;
-    const Json& value = reader.Raw().at(key);
-    if (!value.is_array() || value.size() != 3 || !std::all_of(value.begin(), value.end(), [](const Json& v) { return v.is_number(); }))
-        reader.Fail(key, "must be an array of three numbers");
-    return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
-}
-}  // namespace
 
 VirtualCamera::~VirtualCamera() { Withdraw(); }
 
@@ -62,9 +54,9 @@ void VirtualCamera::Update() {
 void VirtualCamera::ReadEditorData(const ComponentReader& reader) {
     reader.Value("priority", _priority);
     if (reader.Fields().Has("follow")) reader.Link("follow", _follow);
-    _followOffset = ReadVector(reader.Fields(), "followOffset", _followOffset);
+    _followOffset = ReadVector3(reader.Fields(), "followOffset", _followOffset);
     if (const auto noise = reader.Fields().OptionalObject("noise")) {
-        CameraNoise stage{ReadVector(*noise, "amplitude", CameraNoise{}.Amplitude()), ReadVector(*noise, "frequency", CameraNoise{}.Frequency())};
+        CameraNoise stage{ReadVector3(*noise, "amplitude", CameraNoise{}.Amplitude()), ReadVector3(*noise, "frequency", CameraNoise{}.Frequency())};
         stage.SetAmplitudeGain(noise->Optional("amplitudeGain", stage.AmplitudeGain()));
         stage.SetFrequencyGain(noise->Optional("frequencyGain", stage.FrequencyGain()));
         _noise = stage;

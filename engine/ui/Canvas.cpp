@@ -4,7 +4,7 @@
 #include "engine/core/SceneAssembler.h"
 #include "engine/presentation/Camera.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Vector2Field.h"
+#include "engine/resources/VectorField.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include "engine/core/SceneAssembler.h"
 #include "engine/ui/Canvas.h"
 #include "engine/presentation/Camera.h"
-#include "engine/ui/Vector2Field.h"
+#include "engine/resources/VectorField.h"
 
 namespace engine {
 namespace {

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-// A two-dimensional editor value written as [x, y]; `fallback` when left out.
+// A vector written as an array of numbers, [x, y] or [x, y, z]; a field left out gives the
+// fallback, anything else is an error naming the field.
 Vector2 ReadVector2(const AssetReader& reader, const std::string& key, Vector2 fallback);
+Vector3 ReadVector3(const AssetReader& reader, const std::string& key, Vector3 fallback);
 
 }  // namespace engine
