@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
     app.add_flag("--realtime", options.Realtime, "Pace the frames to the clock");
     app.add_flag("--quiet", options.Quiet, "Leave out the game's information lines");
     auto* clearData = app.add_subcommand("clear-data", "Delete the persistent data folder and everything in it");
+    clearData->fallthrough();  // --data-dir may follow the subcommand
     CLI11_PARSE(app, argc, argv);
 
     if (!dataDir.empty()) engine::Storage::SetPersistentDataPath(dataDir);
