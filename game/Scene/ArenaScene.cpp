@@ -5,15 +5,19 @@
 #include "GameElements/Character/Animators/CharacterAnimatorController.h"
 #include "GameElements/Character/Animators/EnemyAnimatorController.h"
 #include "GameElements/Camera/CameraManager.h"
-#include "GameElements/Character/Enemy/EnemyComponents.h"
+#include "GameElements/Character/Enemy/Enemy.h"
+#include "GameElements/Character/Enemy/EnemyStateController.h"
 #include "GameElements/Character/Health.h"
 #include "GameElements/Character/Player/CustomNavMeshBuilder.h"
-#include "GameElements/Character/Player/PlayerComponents.h"
+#include "GameElements/Character/Player/MovementController.h"
+#include "GameElements/Character/Player/PlayerAttackHandler.h"
+#include "GameElements/Character/Player/PlayerSystem.h"
 #include "GameElements/Level/LevelSystem.h"
 #include "GameElements/UI/GameHud.h"
 #include "GameElements/UI/UIManager.h"
 #include "GameElements/UI/UIPanel.h"
-#include "GameElements/Weapon/WeaponComponents.h"
+#include "GameElements/Weapon/Bullet.h"
+#include "GameElements/Weapon/Weapon.h"
 #include "GameStateManagement/GameStateManager.h"
 #include "Manager/AdManager.h"
 #include "Manager/GameInstaller.h"
@@ -36,11 +40,15 @@ void RegisterComponents() {
     SceneAssembler::RegisterComponent<Health>("Health");
     SceneAssembler::RegisterComponent<CameraManager>("CameraManager");
     SceneAssembler::RegisterComponent<CustomNavMeshBuilder>("CustomNavMeshBuilder");
-    RegisterPlayerComponents();
+    SceneAssembler::RegisterComponent<PlayerSystem>("PlayerSystem");
+    SceneAssembler::RegisterComponent<MovementController>("MovementController");
+    SceneAssembler::RegisterComponent<PlayerAttackHandler>("PlayerAttackHandler");
     SceneAssembler::RegisterComponent<GizmosManager>("GizmosManager");
     SceneAssembler::RegisterComponent<EnhancedOnScreenControls::EnhancedOnScreenStick>("EnhancedOnScreenStick");
-    RegisterEnemyComponents();
-    RegisterWeaponComponents();
+    SceneAssembler::RegisterComponent<Enemy>("Enemy");
+    SceneAssembler::RegisterComponent<EnemyStateController>("EnemyStateController");
+    SceneAssembler::RegisterComponent<Weapon>("Weapon");
+    SceneAssembler::RegisterComponent<Bullet>("Bullet");
     SceneAssembler::RegisterComponent<UIManager>("UIManager");
     SceneAssembler::RegisterComponent<UIPanel>("UIPanel");
     SceneAssembler::RegisterComponent<GameHud>("GameHud");

@@ -87,6 +87,9 @@ int HeadlessRun::Run(const volatile std::sig_atomic_t& stop) {
     current = this;
     Subscribe();
 
+    // The panels live as long as the scene; found once, so watching them costs no allocation.
+    for (engine::GameObject* root : engine.GetScene().RootObjects())
+        for (const UIPanel* panel : root->GetComponentsInChildren<UIPanel>(true)) _panels.push_back(panel);
     engine.GetScene().Load();
     const auto start = std::chrono::steady_clock::now();
     for (std::int64_t frame = 1;; ++frame) {
@@ -140,7 +143,8 @@ void HeadlessRun::Observe(engine::Scene& scene, double now) {
         _pendingTick.reset();
     }
     const UIPanel* open = nullptr;
-    for (UIPanel* panel : scene.FindObjectsOfType<UIPanel>()) open = panel;
+    for (const UIPanel* panel : _panels)
+        if (panel->GetGameObject().ActiveInHierarchy()) open = panel;
     if (open != _openPanel) {
         _openPanel = open;
         if (open) {

@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Scene;
@@ -49,6 +50,7 @@ private:
     int _levelsEnded = 0;
     double _lastEndTime = 0.0;
     bool _resultShown = false;
+    std::vector<const UIPanel*> _panels;
     const UIPanel* _openPanel = nullptr;
     double _pressAt = 0.0;
     std::optional<int> _pendingTick;

@@ -2,18 +2,16 @@
 
 #include <string>
 
+#include "Scene/ArenaScene.h"
 #include "Data/Character/CharacterData.h"
 #include "Data/EnemyType.h"
 #include "GameElements/Character/Animators/CharacterAnimatorController.h"
 #include "GameElements/Character/Enemy/Enemy.h"
-#include "GameElements/Character/Enemy/EnemyComponents.h"
 #include "GameElements/Character/Health.h"
 #include "GameElements/Character/Player/PlayerAttackHandler.h"
-#include "GameElements/Character/Player/PlayerComponents.h"
 #include "GameElements/Character/Player/PlayerSystem.h"
 #include "GameElements/Weapon/Bullet.h"
 #include "GameElements/Weapon/Weapon.h"
-#include "GameElements/Weapon/WeaponComponents.h"
 #include "Settings/EnemySettings.h"
 #include "Settings/PlayerSettings.h"
 #include "Settings/VFXSettings.h"
@@ -43,10 +41,7 @@ public:
 
     // `properties` is the JSON of the player's PlayerProperties asset.
     explicit CombatScene(const std::string& properties = DefaultProperties()) {
-        RegisterEnemyComponents();
-        RegisterPlayerComponents();
-        RegisterWeaponComponents();
-        engine::SceneAssembler::RegisterComponent<CharacterAnimatorController>("CharacterAnimatorController");
+        ArenaScene::RegisterComponents();
         engine::SceneAssembler::RegisterTemplates(std::string{ARENA_ASSETS_DIR} + "/Templates");
         WriteAssets(properties);
         AddEnemyTemplate();

@@ -7,18 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "Scene/ArenaScene.h"
 #include "GameElements/Character/Enemy/AI/EnemyBehaviourTree.h"
 #include "GameElements/Character/Enemy/Enemy.h"
-#include "GameElements/Character/Enemy/EnemyComponents.h"
 #include "GameElements/Character/Health.h"
 #include "GameElements/Character/Animators/CharacterAnimatorController.h"
 #include "GameElements/Character/Player/MovementController.h"
 #include "GameElements/Character/Player/PlayerAttackHandler.h"
-#include "GameElements/Character/Player/PlayerComponents.h"
 #include "GameElements/Character/Player/PlayerSystem.h"
 #include "GameElements/Weapon/Bullet.h"
 #include "GameElements/Weapon/Weapon.h"
-#include "GameElements/Weapon/WeaponComponents.h"
 #include "Settings/EnemySettings.h"
 #include "Settings/PlayerSettings.h"
 #include "Settings/WeaponSettings.h"
@@ -67,10 +65,7 @@ public:
         for (const char* path : {"Data/Enemies/EnemyData_Normal", "Data/Enemies/EnemyData_Elite",
                                  "Data/Enemies/EnemyData_Boss", "Animation/EnemyAnimator"})
             _assets.Write(path, Shipped(path));
-        RegisterEnemyComponents();
-        RegisterWeaponComponents();
-        RegisterPlayerComponents();
-        engine::SceneAssembler::RegisterComponent<CharacterAnimatorController>("CharacterAnimatorController");
+        ArenaScene::RegisterComponents();
         engine::SceneAssembler::RegisterComponent<StrikeTarget>("StrikeTarget");
         engine::SceneAssembler::RegisterTemplates(std::string{ARENA_ASSETS_DIR} + "/Templates");
         engine::Scene& scene = _engine.GetScene();
