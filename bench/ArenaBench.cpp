@@ -7,6 +7,7 @@
 #include "GameElements/UI/UIPanel.h"
 #include "Scene/ArenaScene.h"
 #include "engine/core/Engine.h"
+#include "engine/math/Random.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/storage/Storage.h"
 #include "engine/ui/Button.h"
@@ -16,10 +17,26 @@ namespace {
 constexpr float DT = 1.0f / 60.0f;
 
 // A frame of steady play in the shipped first level, 30 s in, with the player fighting waves.
+// One benchmark run on a fresh data folder and random stream; the run's services and
+// subscriptions are forgotten afterwards, so that every repetition starts as the first did.
+class ArenaRun {
+public:
+    ArenaRun() {
+        engine::Random::SetSeed(engine::Random::DEFAULT_SEED);
+        std::filesystem::remove_all(_data);
+        engine::Storage::SetPersistentDataPath(_data.string());
+    }
+    ~ArenaRun() {
+        ArenaScene::Reset();
+        std::filesystem::remove_all(_data);
+    }
+
+private:
+    const std::filesystem::path _data = std::filesystem::temp_directory_path() / "arena-bench-data";
+};
+
 void BM_ArenaFrame(benchmark::State& state) {
-    const auto data = std::filesystem::temp_directory_path() / "arena-bench-data";
-    std::filesystem::remove_all(data);
-    engine::Storage::SetPersistentDataPath(data.string());
+    const ArenaRun run;
     engine::Engine engine;
     engine.System<engine::NavigationSystem>().SetWaitForBuilds(true);
     ArenaScene::Assemble(engine.GetScene(), ARENA_ASSETS_DIR);

@@ -45,6 +45,9 @@ public:
 
     std::size_t Count() const { return _handlers ? _handlers->size() : 0; }
 
+    // Drops every handler; a call under way still reaches the ones it began with.
+    void Clear() { _handlers.reset(); }
+
 private:
     struct Handler {
         void* Receiver;

@@ -8,7 +8,7 @@ namespace engine {
 namespace {
 
 std::mt19937& Generator() {
-    static std::mt19937 generator;
+    static std::mt19937 generator{Random::DEFAULT_SEED};
     return generator;
 }
 

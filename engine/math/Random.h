@@ -13,6 +13,9 @@ class Random {
 public:
     Random() = delete;
 
+    // The seed of the stream until SetSeed is called.
+    static constexpr std::uint32_t DEFAULT_SEED = 5489u;
+
     static void SetSeed(std::uint32_t seed);
 
     // Uniform in [0, 1], both ends included.

@@ -23,6 +23,8 @@
 #include "Manager/GameInstaller.h"
 #include "Manager/GizmosManager.h"
 #include "Utilities/EnhancedOnScreenStick.h"
+#include "Utilities/Events.h"
+#include "Utilities/ServiceLocator.h"
 #include "engine/core/EngineComponents.h"
 #include "engine/core/SceneAssembler.h"
 #include "engine/resources/Resources.h"
@@ -62,6 +64,12 @@ void Assemble(engine::Scene& scene, const std::string& assetsFolder) {
     // Templates first: the settings' pool entries name them.
     engine::SceneAssembler::RegisterTemplates((folder / TEMPLATES_FOLDER).string());
     engine::SceneAssembler::AssembleScene(scene, (folder / SCENE_FILE).string());
+}
+
+void Reset() {
+    Events::Reset();
+    ServiceLocator::Reset();
+    GizmosManager::ClearGizmos();
 }
 
 }  // namespace ArenaScene

@@ -42,6 +42,9 @@ public:
     // The subscriptions; the preset handler is not counted.
     std::size_t HandlerCount() const { return _handlers.Count(); }
 
+    // Drops every subscription, for a process that plays one scene after another.
+    void Clear() { _handlers.Clear(); }
+
 private:
     engine::Signal<Args...> _handlers;
 };

@@ -10,6 +10,10 @@ class Enemy;
 struct Events {
     Events() = delete;
 
+    // Drops every subscription of every event. The game subscribes for a whole run; a process
+    // that plays one scene after another (tests, benchmarks) calls this between them.
+    static void Reset();
+
     static inline constinit Event<> OnApplicationPause;  // on pause only, never on resume
     static inline constinit Event<> OnApplicationQuit;
 

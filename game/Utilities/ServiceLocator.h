@@ -10,8 +10,8 @@
 #include "engine/core/TypeName.h"
 
 // A static registry of one object per type, filled once at start-up by the composition root.
-// The key is the type named at registration, not the object's run-time type. Entries are
-// never replaced or removed.
+// The key is the type named at registration, not the object's run-time type. The game never
+// replaces or removes an entry.
 class ServiceLocator {
 public:
     ServiceLocator() = delete;
@@ -47,13 +47,23 @@ public:
         return std::any_cast<T*>(found->second);
     }
 
+    // Empties the registry and frees the objects it keeps, last registered first. The game
+    // registers once per run; a process that plays one scene after another (tests, benchmarks)
+    // calls this between them.
+    static void Reset() {
+        Registry& registry = GetRegistry();
+        registry.Services.clear();
+        registry.FreeOwned();
+    }
+
 private:
     struct Registry {
         Registry() = default;
         Registry(const Registry&) = delete;
         Registry& operator=(const Registry&) = delete;
         // Owned services are freed last registered first: one may use those registered before it.
-        ~Registry() {
+        ~Registry() { FreeOwned(); }
+        void FreeOwned() {
             while (!Owned.empty()) Owned.pop_back();
         }
         std::unordered_map<std::type_index, std::any> Services;

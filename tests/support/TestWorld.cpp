@@ -11,12 +11,12 @@
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/storage/Storage.h"
 #include "engine/ui/Button.h"
+#include "support/TestFolder.h"
 
 namespace fs = std::filesystem;
 
 TestAssets::TestAssets() {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const fs::path root = fs::path{::testing::TempDir()} / "world" / (std::string{test->test_suite_name()} + "." + test->name());
+    const fs::path root = TestFolder() / "world";
     fs::remove_all(root);
     _assets = root / "assets";
     _data = root / "data";

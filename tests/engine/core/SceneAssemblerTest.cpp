@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneAssembler.h"
+#include "support/TestFolder.h"
 
 using namespace engine;
 
@@ -33,8 +34,7 @@ protected:
         return path.string();
     }
 
-    std::filesystem::path folder = std::filesystem::path{::testing::TempDir()} /
-                                   ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::path folder = TestFolder();
     Engine engine;
 };
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include "support/TestFolder.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ public:
 };
 
 TEST(LoadResource, CompletesOnALaterFrameWithTheAssetOrNone) {
-    const auto root = std::filesystem::path{::testing::TempDir()} / "LoadResource";
+    const auto root = TestFolder() / "LoadResource";
     std::filesystem::create_directories(root / "Resources" / "Notes");
     std::ofstream(root / "Resources" / "Notes" / "First.json") << R"({"type": "Note", "Text": "hello"})";
     engine::Resources::SetRoot(root.string());

@@ -12,6 +12,7 @@
 #include "engine/storage/Storage.h"
 #include "engine/ui/Text.h"
 #include "support/TestWorld.h"
+#include "support/TestFolder.h"
 
 namespace {
 
@@ -64,6 +65,8 @@ TEST_F(GameFlowTest, FreshStartWinsThreeLevelsAndComesBackToTheFirst) {
 TEST_F(GameFlowTest, CountdownSendsNPlusOneTicksAndEndsAtNSeconds) {
     static std::vector<std::pair<int, double>> ticks;
     static double endedAt = -1.0;
+    ticks.clear();
+    endedAt = -1.0;
     Events::Level::OnLevelCountdownTick.Subscribe<[](int s) {
         ticks.emplace_back(s, engine::Engine::Current().GetClock().GameTime());
     }>();
@@ -182,7 +185,7 @@ TEST_F(GameFlowTest, DeadEnemyGoesBackToItsPoolAfterTheDelay) {
 }
 
 TEST(ClearPersistentData, DeletesTheFolderOrSaysThereIsNone) {
-    const auto folder = std::filesystem::path{::testing::TempDir()} / "ClearPersistentData";
+    const auto folder = TestFolder() / "ClearPersistentData";
     std::filesystem::create_directories(folder / "inner");
     std::ofstream(folder / "PlayerData") << "{}";
     engine::Storage::SetPersistentDataPath(folder.string());

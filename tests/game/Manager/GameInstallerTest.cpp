@@ -22,6 +22,7 @@ int gameStarts = 0;
 void CountGameStart() { ++gameStarts; }
 
 TEST(GameInstaller, RegistersTheFourteenServicesAndFillsThePoolsBeforeTheGameStarts) {
+    gameStarts = 0;
     TestWorld world;
     Events::GameStates::OnGameStarted.Subscribe<&CountGameStart>();
     world.Load();

@@ -75,6 +75,7 @@ int countdownEnds = 0;
 void CountCountdownEnd() { ++countdownEnds; }
 
 TEST_F(GameHudTest, CompleteLevelCheatBtnEndsTheCountdown) {
+    countdownEnds = 0;
     Events::Level::OnLevelCountdownEnd.Subscribe<&CountCountdownEnd>();
     hud->CompleteLevelCheatBtn();
     EXPECT_EQ(countdownEnds, 1);

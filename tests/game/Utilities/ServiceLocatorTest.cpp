@@ -5,10 +5,11 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "support/ThrownMessage.h"
 
-// Each test uses types of its own, so the static registry never carries one test into another.
+// The registry is static; it is emptied when each test ends (support/TestMain.cpp).
 namespace {
 
 struct IAudio {
@@ -117,4 +118,30 @@ TEST(ServiceLocator, KeepsAnOwnedServiceAndDropsAnOwnedDuplicate) {
     EXPECT_TRUE(duplicateDestroyed);
     EXPECT_FALSE(firstDestroyed);
     EXPECT_EQ(ServiceLocator::Resolve<Tracked>(), kept);
+    ServiceLocator::Reset();  // while the flag it writes to still exists
+    EXPECT_TRUE(firstDestroyed);
+}
+
+// Between two scenes in one process: the second registers as the first did.
+TEST(ServiceLocator, ResetForgetsEveryEntryAndFreesTheOwnedLastRegisteredFirst) {
+    std::vector<int> freed;
+    struct First {
+        std::vector<int>& Freed;
+        ~First() { Freed.push_back(1); }
+    };
+    struct Second {
+        std::vector<int>& Freed;
+        ~Second() { Freed.push_back(2); }
+    };
+    Settings settings;
+    ServiceLocator::Register(&settings);
+    ServiceLocator::Register(std::make_unique<First>(freed));
+    ServiceLocator::Register(std::make_unique<Second>(freed));
+
+    ServiceLocator::Reset();
+    EXPECT_EQ(freed, (std::vector<int>{2, 1}));
+    EXPECT_EQ(ThrownMessage<std::logic_error>([] { ServiceLocator::Resolve<Settings>(); }),
+              "No singleton service of type Settings is registered.");
+    ServiceLocator::Register(&settings);
+    EXPECT_EQ(ServiceLocator::Resolve<Settings>(), &settings);
 }

@@ -61,6 +61,8 @@ public:
     static inline std::vector<engine::Vector3> PositionsAtDeath;
 
     EnemyWorld() {
+        DeadEvents = 0;
+        PositionsAtDeath.clear();
         Settings.HitTimePerAnimation = {{EnemyAttackType::Attack1, 0.45f}, {EnemyAttackType::Attack2, 0.6f}};
         for (const char* path : {"Data/Enemies/EnemyData_Normal", "Data/Enemies/EnemyData_Elite",
                                  "Data/Enemies/EnemyData_Boss", "Animation/EnemyAnimator"})

@@ -153,6 +153,7 @@ class NonFatalHitTest : public PlayerSystemTest, public ::testing::WithParamInte
 
 TEST_P(NonFatalHitTest, LeavesOneBloodEffectAndAnnouncesTheRemainingHealth) {
     const Hit hit = GetParam();
+    damageEvents.clear();  // the binary's earlier cases noted theirs
     Start();
     StartLevel();
     Events::Player::OnDamageTake.Subscribe<&NoteDamageEvent>();
@@ -202,6 +203,7 @@ TEST_P(KillingBlowTest, EndsTheLevelBeforeTheBloodAndAnnouncesZero) {
     ASSERT_EQ(world.Save().CurrentLevelProgress.CurrentHealth, remaining);
 
     current = this;
+    seen.clear();  // the binary's earlier cases noted theirs
     Events::Player::OnPlayerDead.Subscribe<&NoteDead>();
     Events::GameStates::OnLevelEnd.Subscribe<&NoteLevelEnd>();
     Events::Player::OnDamageTake.Subscribe<&NoteDamage>();
