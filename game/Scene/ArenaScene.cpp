@@ -70,6 +70,7 @@ void Reset() {
     Events::Reset();
     ServiceLocator::Reset();
     GizmosManager::ClearGizmos();
+    engine::Resources::Clear();
 }
 
 }  // namespace ArenaScene

@@ -50,17 +50,25 @@ void SaveSystem::OnGameStarted() {
     if (!found) ResetLevelProgress();
 }
 
-void SaveSystem::ResetLevelProgress() {
+int SaveSystem::FullHealth() const {
     const PlayerProperties* properties = _playerSystem->Properties;
     if (!properties) throw std::logic_error("PlayerSystem has no Properties to take the maximum health from.");
+    return properties->MaxHealth;
+}
+
+void SaveSystem::ResetLevelProgress() {
     LevelProgressData& current = Data()->CurrentLevelProgress;
     current.IsCurrentLevelStarted = false;
     current.DefeatedEnemiesNumber = 0;
-    current.CurrentHealth = properties->MaxHealth;
+    current.CurrentHealth = FullHealth();
 }
 
 void SaveSystem::OnLevelStarted() {
-    Data()->CurrentLevelProgress.IsCurrentLevelStarted = true;
+    LevelProgressData& current = Data()->CurrentLevelProgress;
+    current.IsCurrentLevelStarted = true;
+    // The player starts every level, a continued one too, at full health of the level's
+    // properties, which are in force by now; a maximum of the level before is not kept.
+    current.CurrentHealth = FullHealth();
     _saveService->Save();
     _saveService->StartAutoSave();
 }
@@ -84,4 +92,9 @@ void SaveSystem::OnEnemyDead(Enemy* /*enemy*/) {
     data.TotalDefeatedEnemiesNumber += 1;
 }
 
-void SaveSystem::OnDamageTake(int /*damage*/, int health) { Data()->CurrentLevelProgress.CurrentHealth = health; }
+void SaveSystem::OnDamageTake(int /*damage*/, int health) {
+    // A fatal hit is reported after the level end it caused has reset the record: its 0
+    // belongs to the level that ended, not to the next one.
+    LevelProgressData& current = Data()->CurrentLevelProgress;
+    if (current.IsCurrentLevelStarted) current.CurrentHealth = health;
+}

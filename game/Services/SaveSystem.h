@@ -24,6 +24,7 @@ public:
 
 private:
     void OnGameStarted();
+    int FullHealth() const;
     void ResetLevelProgress();
     void OnLevelStarted();
     void OnLevelEnd(bool success);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <algorithm>
 #include <sstream>
+#include <string>
 
 #include "Scene/HeadlessRun.h"
 #include "engine/storage/Storage.h"
@@ -31,8 +33,8 @@ TEST(HeadlessRun, PlaysThreeLevelsAndPrintsWhatAPlayerSees) {
     for (const char* line : {"Panel FirstStart: Level 1 | defeated 0 | total 0 | health 200 / 200", "Level 1 starts",
                              "HUD 00:05", "Countdown over", "HUD 00:01", "Level 1 won", "LEVEL END", "True",
                              "Panel Won: Level 2 | defeated 0 | total 0 | health 200 / 200", "Level 2 won",
-                             "Panel Won: Level 3 | defeated 0 | total 0 | health 200 / 220", "Level 3 won",
-                             "Panel RestartGame: Level 1 | defeated 0 | total 0 | health 220 / 250"})
+                             "Panel Won: Level 3 | defeated 0 | total 0 | health 220 / 220", "Level 3 won",
+                             "Panel RestartGame: Level 1 | defeated 0 | total 0 | health 250 / 250"})
         EXPECT_TRUE(Has(out, line)) << line << "\nin:\n" << out;
     EXPECT_LT(out.find("Level 1 won"), out.find("Level 2 starts"));
     EXPECT_EQ(out.find("Level 4"), std::string::npos);

@@ -122,18 +122,19 @@ TEST_F(SaveSystemTest, GameStartWithASaveFileTakesItAsItIs) {
     EXPECT_EQ(later->SeenRecord, saved);
 }
 
-TEST_F(SaveSystemTest, LevelStartMarksTheLevelUnderWayAndSavesResettingNothing) {
+// The player starts each level at full health of its properties; the count goes on.
+TEST_F(SaveSystemTest, LevelStartMarksTheLevelUnderWayWithFullHealthAndSaves) {
     struct Case {
         const char* Name;
         std::optional<SaveData> Saved;
         SaveData Expected;
     };
     const Case cases[] = {
-        {"first level of a new game", std::nullopt, Record(Progress(1, true, 0, DEFAULT_MAX_HEALTH), Progress(1, false, 0, 0), 0)},
+        {"first level of a new game", std::nullopt, Record(Progress(1, true, 0, LEVEL_MAX_HEALTH), Progress(1, false, 0, 0), 0)},
         {"next level", Record(Progress(2, false, 0, 90), Progress(2, true, 5, 12), 5),
-         Record(Progress(2, true, 0, 90), Progress(2, true, 5, 12), 5)},
+         Record(Progress(2, true, 0, LEVEL_MAX_HEALTH), Progress(2, true, 5, 12), 5)},
         {"continued level", Record(Progress(2, true, 4, 37), Progress(2, true, 9, 80), 13),
-         Record(Progress(2, true, 4, 37), Progress(2, true, 9, 80), 13)},
+         Record(Progress(2, true, 4, LEVEL_MAX_HEALTH), Progress(2, true, 9, 80), 13)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -215,20 +216,20 @@ TEST_F(SaveSystemTest, LevelEndAdvancesSnapshotsResetsSavesAndStopsAutoSaveBefor
     }
 }
 
-TEST_F(SaveSystemTest, FatalHitLeavesThePreviousHealthInTheSnapshotAndZeroInTheCurrentRecord) {
+TEST_F(SaveSystemTest, FatalHitLeavesThePreviousHealthInTheSnapshotAndFullHealthInTheCurrentRecord) {
     StartGame();
     StartLevel();
     Events::Player::OnDamageTake.Raise(110, 40);
 
     // The killing blow: the death ends the level inside the hit, before the hit is reported.
+    // The report comes after its level and changes nothing.
     Events::GameStates::OnLevelEnd.Raise(false);
     Events::Player::OnDamageTake.Raise(40, 0);
 
-    EXPECT_EQ(Memory(), Text(Record(Progress(1, false, 0, 0), Progress(1, true, 0, 40), 0)));
-    EXPECT_EQ(folder.Read(), Text(Record(Progress(1, false, 0, LEVEL_MAX_HEALTH), Progress(1, true, 0, 40), 0)));
-
-    Events::OnApplicationPause.Raise();  // the next save writes the 0
-    EXPECT_EQ(folder.Read(), Text(Record(Progress(1, false, 0, 0), Progress(1, true, 0, 40), 0)));
+    const std::string expected = Text(Record(Progress(1, false, 0, LEVEL_MAX_HEALTH), Progress(1, true, 0, 40), 0));
+    EXPECT_EQ(Memory(), expected);
+    Events::OnApplicationPause.Raise();
+    EXPECT_EQ(folder.Read(), expected);
 }
 
 TEST_F(SaveSystemTest, SaveFileHoldsThePrettyPrintedRecordInMemberOrder) {

@@ -71,14 +71,14 @@ INSTANTIATE_TEST_SUITE_P(
                   UIPanelType::StartWithNextLevel, {"Level 2", "0", "5", "100 / 100"}},
         PanelCase{"LevelUnderWay", Record(Progress(2, true, 4, 60), Progress(1, false, 5, 80), 9), std::nullopt,
                   UIPanelType::Continue, {"Level 2", "4", "9", "60 / 100"}},
-        // The fatal hit's report left 0 in the current record.
-        PanelCase{"StartAfterDeathAndQuit", Record(Progress(1, false, 0, 0), Progress(1, false, 3, 20), 3),
+        // A saved health of 0 is shown as saved.
+        PanelCase{"StartWithNoHealthSaved", Record(Progress(1, false, 0, 0), Progress(1, false, 3, 20), 3),
                   std::nullopt, UIPanelType::FirstStart, {"Level 1", "0", "3", "0 / 100"}},
         PanelCase{"WonFirstOfThree", std::nullopt, LevelPlay{true, 3, {120, 70}, false}, UIPanelType::Won,
                   {"Level 2", "3", "3", "70 / 150"}},
-        // Without a hit the record keeps the health it was reset to with the default properties.
+        // Without a hit the record keeps the full health the level started with.
         PanelCase{"WonWithoutHit", std::nullopt, LevelPlay{true, 1, {}, false}, UIPanelType::Won,
-                  {"Level 2", "1", "1", "100 / 150"}},
+                  {"Level 2", "1", "1", "150 / 150"}},
         PanelCase{"WonLastLevel", Record(Progress(3, false, 0, 100), Progress(2, false, 4, 90), 10),
                   LevelPlay{true, 2, {40}, false}, UIPanelType::RestartGame, {"Level 1", "2", "12", "40 / 150"}},
         PanelCase{"Lost", Record(Progress(2, false, 0, 100), Progress(1, false, 5, 80), 5),
