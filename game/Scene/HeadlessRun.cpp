@@ -121,6 +121,7 @@ void HeadlessRun::OnLevelEnd(bool won) {
     // The save system's handler comes after this one: the number is still the level played.
     _out << "Level " << CurrentLevelNumber() << (won ? " won" : " lost") << '\n';
     ++_levelsEnded;
+    _lastEndTime = engine::Engine::Current().GetClock().GameTime();
     _resultShown = false;
 }
 

@@ -40,6 +40,31 @@ TEST(HeadlessRun, PlaysThreeLevelsAndPrintsWhatAPlayerSees) {
     EXPECT_EQ(out.find("Level 4"), std::string::npos);
 }
 
+// The result of a lost level comes after the popup delay; the run waits for it.
+TEST(HeadlessRun, ALostLastLevelStillPrintsItsResultAndTheDeadPanel) {
+    TestAssets assets;
+    assets.Author("Resources/Data/Player/PlayerProperties_Frail.json", R"({"type": "PlayerProperties",
+        "MaxHealth": 1, "Damage": 0, "AttackRange": 8.0, "AttackRateInSeconds": 0.25, "Speed": 4.5,
+        "BulletNumberPerShot": 0, "BulletSpeed": 16.0})");
+    assets.Author("Resources/Data/Levels/Level_2.json", R"({"type": "LevelData",
+        "PlayerProperties": "Data/Player/PlayerProperties_Frail", "DifficultyMultiplier": 0.5,
+        "Waves": [{"EnemiesType": "Normal", "SpawnTimeAfterLevelStart": 0.0, "EnemyNumber": 3}]})");
+    // Long enough for the enemies to reach the player from the farthest spawn point.
+    std::string settings = *engine::Storage::ReadAllText((assets.AssetsFolder() / "Resources/Settings/GameSettings.json").string());
+    const std::string countdown = "\"LevelCountdownDurationInSeconds\": 5";
+    ASSERT_NE(settings.find(countdown), std::string::npos);
+    settings.replace(settings.find(countdown), countdown.size(), "\"LevelCountdownDurationInSeconds\": 60");
+    assets.Author("Resources/Settings/GameSettings.json", settings);
+    assets.WriteSave(R"({"CurrentLevelProgress": {"LevelNumber": 2, "CurrentHealth": 200}})");
+
+    const std::string out = PlayHeadless(assets, 1);
+    const std::string dead = "Panel Dead: Level 2 | defeated 0 | total 0 | health 1 / 1\n";
+    ASSERT_TRUE(Has(out, "Level 2 lost")) << out;
+    EXPECT_LT(out.find("Level 2 lost"), out.find("False\n"));
+    EXPECT_LT(out.find("False\n"), out.find(dead));
+    EXPECT_EQ(out.substr(out.size() - std::min(out.size(), dead.size())), dead) << out;
+}
+
 TEST(HeadlessRun, ASecondRunStartsFromTheFirstOnesSave) {
     TestAssets assets;
     PlayHeadless(assets, 1);
