@@ -26,9 +26,10 @@ void Bullet::ReadEditorData(const engine::ComponentReader& reader) {
 }
 
 void Bullet::OnCreated() {
-    // The pool calls this while the instance is inactive; the searches skip inactive objects.
-    _trails = GetGameObject().GetComponentsInChildren<engine::TrailRenderer>();
-    _particles = GetGameObject().GetComponentsInChildren<engine::ParticleSystem>();
+    // The pool calls this while the instance is still inactive, so the searches take inactive
+    // objects too; skipping them would find nothing.
+    _trails = GetGameObject().GetComponentsInChildren<engine::TrailRenderer>(true);
+    _particles = GetGameObject().GetComponentsInChildren<engine::ParticleSystem>(true);
     _bulletPool = ServiceLocator::Resolve<Bullet::Pool>();
     _particlePool = ServiceLocator::Resolve<::Pool<ParticleType>>();
     _hitResults = {};

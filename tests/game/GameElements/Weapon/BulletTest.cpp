@@ -9,6 +9,8 @@
 #include "Utilities/Events.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
+#include "engine/presentation/ParticleSystem.h"
+#include "engine/presentation/TrailRenderer.h"
 #include "game/GameElements/Weapon/CombatScene.h"
 
 namespace {
@@ -130,6 +132,36 @@ TEST(Bullet, AHitLeavesBloodWhereTheBulletIsAndCancelsTheTimerOfItsFlight) {
     // The blood effect goes back after 0.4 s.
     scene.Tick(14);
     EXPECT_FALSE(blood[0]->GetGameObject().ActiveSelf());
+}
+
+// The trail and the glow are found on the instance the pool made inactive.
+TEST(Bullet, EveryFlightStartsWithAClearedTrailAndPlaysItsGlow) {
+    CombatScene scene;
+    scene.Gun->Shoot(25, 10.0f, 1);
+    Bullet* bullet = TheActiveBullet(scene);
+    ASSERT_NE(bullet, nullptr);
+    auto* trail = bullet->GetGameObject().GetComponent<engine::TrailRenderer>();
+    auto* glow = bullet->GetTransform().GetChild(0)->GetGameObject().GetComponent<engine::ParticleSystem>();
+    ASSERT_NE(trail, nullptr);
+    ASSERT_NE(glow, nullptr);
+    EXPECT_EQ(glow->PlayCount(), 1);
+    const int clearedAtCreation = trail->ClearCount();
+    EXPECT_GE(clearedAtCreation, 1);
+    scene.Tick(10);
+    EXPECT_FALSE(trail->Points().empty());
+
+    scene.Tick(25);  // the timer returns it
+    ASSERT_FALSE(bullet->GetGameObject().ActiveSelf());
+    EXPECT_EQ(trail->ClearCount(), clearedAtCreation + 1);
+    EXPECT_TRUE(trail->Points().empty());
+
+    scene.Gun->Shoot(25, 10.0f, 1);
+    ASSERT_EQ(TheActiveBullet(scene), bullet);
+    EXPECT_EQ(glow->PlayCount(), 2);
+    scene.Tick();
+    // The new trail starts at the barrel, not where the last flight ended.
+    ASSERT_FALSE(trail->Points().empty());
+    EXPECT_LT(engine::Math::Distance(trail->Points().front().Position, scene.Barrel->Position()), 0.5f);
 }
 
 TEST(Bullet, TheHitPushesTheVictimAlongTheFlightAtTheBulletsSpeed) {
