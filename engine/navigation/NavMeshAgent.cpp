@@ -27,6 +27,8 @@ void NavMeshAgent::OnEnable() {
     _system = &Engine::Current().System<NavigationSystem>();
     _system->AddAgent(*this);
     _seenWorldVersion = 0;
+    _placedWorldVersion = 0;
+    StandOnMesh();
 }
 
 void NavMeshAgent::OnDisable() {
@@ -55,6 +57,18 @@ void NavMeshAgent::Locate() const {
     _polygon = location.Polygon;
     _seenWorldVersion = _system->WorldVersion();
     _seenPosition = position;
+}
+
+void NavMeshAgent::StandOnMesh() {
+    Transform& transform = GetTransform();
+    const Vector3 position = transform.Position();
+    if (_placedWorldVersion == _system->WorldVersion() && _placedPosition == position) return;
+    const NavMeshLocation location = _system->Locate(position, Vector3{PLACEMENT_DISTANCE}, _areaMask);
+    if (location) transform.SetPosition(location.Point);
+    _tile = location.Tile;
+    _polygon = location.Polygon;
+    _seenWorldVersion = _placedWorldVersion = _system->WorldVersion();
+    _seenPosition = _placedPosition = transform.Position();
 }
 
 bool NavMeshAgent::IsOnNavMesh() const {
@@ -105,6 +119,7 @@ bool NavMeshAgent::Warp(Vector3 position) {
     ResetPath();
     _velocity = Vectors::Zero;
     _velocitySet = false;
+    if (IsActiveAndEnabled() && _system) StandOnMesh();
     return IsOnNavMesh();
 }
 
@@ -141,6 +156,7 @@ void NavMeshAgent::Turn(float dt) {
 
 void NavMeshAgent::Step(float dt) {
     if (dt <= 0.0f) return;
+    StandOnMesh();
     Transform& transform = GetTransform();
     const Vector3 position = transform.Position();
     if (_velocitySet)
@@ -158,7 +174,6 @@ void NavMeshAgent::Step(float dt) {
     }
     Vector3 next = position + move;
 
-    Locate();
     if (_tile) {
         const dtNavMeshQuery& query = _tile->Query();
         dtQueryFilter filter;
@@ -183,7 +198,7 @@ void NavMeshAgent::Step(float dt) {
     transform.SetPosition(next);
     // The polygon found by the move stays valid for where the agent now stands; off the mesh
     // the next frame looks again.
-    if (_tile) _seenPosition = transform.Position();
+    if (_tile) _seenPosition = _placedPosition = transform.Position();
 }
 
 void NavMeshAgent::ReadEditorData(const ComponentReader& reader) {

@@ -13,8 +13,10 @@ class NavigationSystem;
 class NavMeshTile;
 
 // Moves its object over the navigation world at the late step of every frame, along the path
-// to its destination or with the velocity it was given. On a mesh it slides along the mesh
-// and stands at its height; off every mesh it moves freely, straight to its destination.
+// to its destination or with the velocity it was given. It stands on the mesh surface: when it
+// is switched on, warped, or moved by something else, it goes to the nearest point of the mesh
+// within PLACEMENT_DISTANCE, and it keeps to the surface's height as it slides along it. With
+// no mesh that near it moves freely, straight to its destination.
 // A velocity set during a frame is the one it moves with in that frame; after that it
 // accelerates towards its path, or brakes to a halt when it has none.
 class NavMeshAgent final : public Component {
@@ -61,8 +63,12 @@ public:
     // Along the rest of the path; 0 without one.
     float RemainingDistance() const;
 
+    // How far above, below or beside the mesh the agent may be put and still find its place on it.
+    static constexpr float PLACEMENT_DISTANCE = 4.0f;
+
     bool IsOnNavMesh() const;
-    // Moves the object there at once, dropping the path; true when the point is on a mesh.
+    // Moves the object there at once, onto the mesh if there is one near, dropping the path;
+    // true when it stands on a mesh.
     bool Warp(Vector3 position);
 
     // Moves by one frame of dt seconds; the navigation system calls it.
@@ -77,6 +83,7 @@ protected:
 private:
     void Locate() const;
     bool Located() const;
+    void StandOnMesh();
     void Steer(Vector3 position, float dt);
     void Turn(float dt);
 
@@ -104,6 +111,9 @@ private:
     mutable std::uint64_t _polygon = 0;
     mutable std::uint64_t _seenWorldVersion = 0;
     mutable Vector3 _seenPosition{0.0f};
+    // Where the agent last looked for its place on the mesh, for the world version seen then.
+    std::uint64_t _placedWorldVersion = 0;
+    Vector3 _placedPosition{0.0f};
 };
 
 }  // namespace engine

@@ -117,6 +117,7 @@ TEST(NavMeshAgent, ASetVelocitySlidesAlongTheEdgeOfTheMesh) {
 
 TEST(NavMeshAgent, SwitchedOffDoesNotMoveAndHasNoVelocity) {
     AgentWorld world;
+    const Vector3 standing = world.Position();  // on the surface, which lies a little above 0
     world.Agent->SetVelocity({1.0f, 0.0f, 0.0f});
     world.Agent->SetEnabled(false);
     EXPECT_EQ(world.Agent->Velocity(), Vectors::Zero);
@@ -124,7 +125,7 @@ TEST(NavMeshAgent, SwitchedOffDoesNotMoveAndHasNoVelocity) {
     EXPECT_FALSE(world.Agent->IsOnNavMesh());
     world.Agent->SetVelocity({1.0f, 0.0f, 0.0f});
     world.Run(1.0f);
-    EXPECT_EQ(world.Position(), Vectors::Zero);
+    EXPECT_EQ(world.Position(), standing);
 
     world.Agent->SetEnabled(true);
     EXPECT_TRUE(world.Agent->IsOnNavMesh());
@@ -174,6 +175,87 @@ TEST(NavMeshAgent, IsOnTheMeshOnlyWhereTheMeshIsAndWarpsThere) {
     // Moved by something else, it finds out where it stands.
     world.Agent->GetTransform().SetPosition({0, 0, 40});
     EXPECT_FALSE(world.Agent->IsOnNavMesh());
+}
+
+// The height of the mesh surface under a point of the agent world's ground.
+float SurfaceHeight(Vector3 point) {
+    Vector3 hit;
+    EXPECT_TRUE(NavMesh::SamplePosition(point, hit, NavMeshAgent::PLACEMENT_DISTANCE));
+    return hit.y;
+}
+
+// Spawned above or below the ground, switched on there, warped or moved there by something
+// else: it goes to the surface, and keeps to it, wherever the mesh lies within reach.
+TEST(NavMeshAgent, StandsOnTheNearestPointOfTheMeshWithinItsPlacementDistance) {
+    enum class Put { SwitchedOn, Warped, Moved };
+    struct Case {
+        const char* Name;
+        Put How;
+        Vector3 At;
+        bool OnMesh;
+        Vector3 StandsAt;  // x and z; y is the surface's
+    };
+    const Case cases[] = {
+        {"switched on 2.5 above the ground", Put::SwitchedOn, {3, 2.5f, 3}, true, {3, 0, 3}},
+        {"switched on 2.5 below the ground", Put::SwitchedOn, {3, -2.5f, 3}, true, {3, 0, 3}},
+        {"warped 3.5 above the ground", Put::Warped, {-4, 3.5f, 2}, true, {-4, 0, 2}},
+        {"warped beside the mesh's edge", Put::Warped, {11.5f, 0.5f, 0}, true, {9.5f, 0, 0}},
+        {"moved 1.7 above the ground", Put::Moved, {2, 1.7f, -5}, true, {2, 0, -5}},
+        {"switched on out of reach above", Put::SwitchedOn, {3, 6.0f, 3}, false, {3, 6.0f, 3}},
+        {"warped out of reach beside", Put::Warped, {20, 0, 0}, false, {20, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        AgentWorld world;
+        switch (c.How) {
+            case Put::SwitchedOn:
+                world.Agent->SetEnabled(false);
+                world.Agent->GetTransform().SetPosition(c.At);
+                world.Agent->SetEnabled(true);
+                break;
+            case Put::Warped:
+                EXPECT_EQ(world.Agent->Warp(c.At), c.OnMesh);
+                break;
+            case Put::Moved:
+                world.Agent->GetTransform().SetPosition(c.At);
+                world.Engine.Tick(NavigationWorld::DT);
+                break;
+        }
+        EXPECT_EQ(world.Agent->IsOnNavMesh(), c.OnMesh);
+        const Vector3 p = world.Position();
+        EXPECT_NEAR(p.x, c.StandsAt.x, 0.2f);
+        EXPECT_NEAR(p.z, c.StandsAt.z, 0.2f);
+        if (!c.OnMesh) {
+            EXPECT_EQ(p, c.At);
+            continue;
+        }
+        EXPECT_NEAR(p.y, SurfaceHeight(p), 1e-3f);
+        world.Agent->SetSpeed(3.0f);
+        ASSERT_TRUE(world.Agent->SetDestination({0, 0, 0}));
+        world.Run(0.5f);
+        EXPECT_NEAR(world.Position().y, SurfaceHeight(world.Position()), 0.05f);
+    }
+}
+
+// Walking from low ground up a step onto higher ground and on: the agent climbs with it.
+TEST(NavMeshAgent, FollowsTheSurfacesHeightAsItMoves) {
+    NavigationWorld world;
+    world.AddGround(-10, -5, 0, 5);
+    GameObject& high = world.Scene().CreateGameObject("High", world.Root);
+    high.GetTransform().SetPosition({5.0f, -0.2f, 0.0f});  // its top lies 0.3 above the low one
+    high.AddComponent<NavMeshSourceBox>().SetSize({10.0f, 1.0f, 10.0f});
+    world.Build({{0, 0, 0}, {20, 2, 10}});
+    auto& agent = world.Scene().CreateGameObject("Walker").AddComponent<NavMeshAgent>();
+    world.Scene().Load();
+    ASSERT_TRUE(agent.Warp({-8, 0, 0}));
+    const float low = agent.GetTransform().Position().y;
+    agent.SetSpeed(4.0f);
+    ASSERT_TRUE(agent.SetDestination({8, 0, 0}));
+    for (int frame = 0; frame < 60 * 8 && agent.HasPath(); ++frame) world.Engine.Tick(NavigationWorld::DT);
+    const Vector3 end = agent.GetTransform().Position();
+    EXPECT_NEAR(end.x, 8.0f, 0.05f);
+    EXPECT_NEAR(end.y - low, 0.3f, 0.1f);
+    EXPECT_NEAR(end.y, SurfaceHeight(end), 1e-3f);
 }
 
 TEST(NavMeshAgent, OffEveryMeshHeadsStraightForItsDestination) {

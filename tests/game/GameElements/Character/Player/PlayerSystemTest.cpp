@@ -58,7 +58,8 @@ public:
     void ExpectAtTheStartOfALevel() {
         const Vector3 p = player->Position();
         EXPECT_FLOAT_EQ(p.x, 5.0f);
-        EXPECT_FLOAT_EQ(p.y, 0.0f);
+        // The spawn point's height, or the mesh surface a voxel above it once the agent is on.
+        EXPECT_NEAR(p.y, 0.0f, 0.1f + 1e-4f);
         EXPECT_FLOAT_EQ(p.z, -27.0f);
         EXPECT_TRUE(player->IsAlive());
         EXPECT_EQ(health->CurrentHealth(), player->Properties->MaxHealth);
