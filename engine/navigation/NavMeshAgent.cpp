@@ -197,8 +197,11 @@ void NavMeshAgent::Step(float dt) {
     }
     transform.SetPosition(next);
     // The polygon found by the move stays valid for where the agent now stands; off the mesh
-    // the next frame looks again.
-    if (_tile) _seenPosition = _placedPosition = transform.Position();
+    // it looks again from where the free move took it.
+    if (_tile)
+        _seenPosition = _placedPosition = transform.Position();
+    else
+        StandOnMesh();
 }
 
 void NavMeshAgent::ReadEditorData(const ComponentReader& reader) {

@@ -28,7 +28,11 @@
 #include "engine/core/Template.h"
 #include "engine/input/InputSystem.h"
 #include "engine/log/Log.h"
+#include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshBuilder.h"
+#include "engine/navigation/NavMeshData.h"
+#include "engine/navigation/NavMeshSourceBox.h"
 #include "engine/physics/Collider.h"
 #include "engine/presentation/Camera.h"
 #include "game/Data/AssetFolder.h"
@@ -121,6 +125,19 @@ public:
     void RunFor(float seconds) { Tick(static_cast<int>(seconds / DT + 0.5f)); }
     double Now() { return _engine.GetClock().GameTime(); }
 
+    // Level ground whose top lies at y = 0, walkable from `min` to `max` on x and z.
+    void BuildGround(engine::Vector2 min, engine::Vector2 max) {
+        engine::GameObject& ground = _engine.GetScene().CreateGameObject("Ground");
+        ground.GetTransform().SetPosition({(min.x + max.x) * 0.5f, -0.5f, (min.y + max.y) * 0.5f});
+        ground.AddComponent<engine::NavMeshSourceBox>().SetSize({max.x - min.x, 1.0f, max.y - min.y});
+        std::vector<engine::NavMeshBuildSource> sources;
+        engine::NavMeshBuilder::CollectSources(&ground.GetTransform(), -1, engine::NavMeshCollectGeometry::PhysicsColliders,
+                                               0, {}, sources);
+        engine::NavMesh::AddNavMeshData(_ground);
+        const engine::Vector3 size{max.x - min.x, 2.0f, max.y - min.y};
+        engine::NavMeshBuilder::UpdateNavMeshData(_ground, {}, sources, {ground.GetTransform().Position(), size});
+    }
+
     static engine::NavMeshAgent& Agent(const Enemy& enemy) { return *enemy.GetComponent<engine::NavMeshAgent>(); }
     static engine::Collider& Collider(const Enemy& enemy) { return *enemy.GetComponent<engine::Collider>(); }
     static ::Health& HealthOf(const Enemy& enemy) {
@@ -190,6 +207,7 @@ private:
 
     AssetFolder _assets;
     engine::Engine _engine;
+    engine::NavMeshData _ground;
     PlayerSettings _playerSettings;
     WeaponSettings _weaponSettings;
     PoolSettingsOf<ParticleType> _vfxSettings;

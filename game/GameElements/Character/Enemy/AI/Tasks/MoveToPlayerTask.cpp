@@ -4,6 +4,7 @@
 
 #include "GameElements/Character/Enemy/Enemy.h"
 #include "GameElements/Character/Player/PlayerSystem.h"
+#include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/time/Time.h"
 
@@ -21,7 +22,7 @@ BehaviourTree::NodeState MoveToPlayerTask::Evaluate() {
     using BehaviourTree::NodeState;
     Enemy& enemy = *Params.Enemy;
     if (!_blackBoard.IsOnNavMesh) {
-        enemy.SetPosition(enemy.Position() + enemy.Forward() * enemy.AgentSpeed() * engine::Time::DeltaTime());
+        WalkStraight(enemy);
         return NodeState::SUCCESS;
     }
 
@@ -46,6 +47,16 @@ BehaviourTree::NodeState MoveToPlayerTask::Evaluate() {
     Params.Agent->SetDestination(destination);
     _blackBoard.LastDestinationUpdateTime = static_cast<float>(engine::Time::GameTime());
     return NodeState::SUCCESS;
+}
+
+// Along the enemy's facing, at the height of the ground wherever the mesh reaches: the facing
+// leans towards the player's height, and a wave places its enemies up to its radius above or
+// below the floor, so without the ground the walk would hang in the air or run under it.
+void MoveToPlayerTask::WalkStraight(Enemy& enemy) {
+    engine::Vector3 next = enemy.Position() + enemy.Forward() * enemy.AgentSpeed() * engine::Time::DeltaTime();
+    engine::Vector3 ground;
+    if (engine::NavMesh::SamplePosition(next, ground, engine::NavMeshAgent::PLACEMENT_DISTANCE)) next.y = ground.y;
+    enemy.SetPosition(next);
 }
 
 void MoveToPlayerTask::RecalculateDestinationUpdateRate() {

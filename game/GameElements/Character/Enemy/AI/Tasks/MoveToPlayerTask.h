@@ -5,6 +5,8 @@
 #include "GameElements/Character/Enemy/AI/NodeBase.h"
 #include "engine/math/Math.h"
 
+class Enemy;
+
 // Steers the enemy toward the player: on the mesh by the agent's destination, off it by a
 // straight walk along the enemy's facing.
 class MoveToPlayerTask final : public EnemyBehaviourTree::NodeBase {
@@ -18,6 +20,7 @@ public:
 private:
     static constexpr float GUN_LENGTH = 1.1f;
 
+    static void WalkStraight(Enemy& enemy);
     // The re-path interval grows with the squared player distance, from min to max.
     void RecalculateDestinationUpdateRate();
 

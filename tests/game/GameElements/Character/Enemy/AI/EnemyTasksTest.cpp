@@ -8,6 +8,7 @@
 #include "GameElements/Character/Enemy/AI/Tasks/CheckForAttack.h"
 #include "GameElements/Character/Enemy/AI/Tasks/CheckForDestinationUpdateRate.h"
 #include "engine/animation/Animator.h"
+#include "engine/navigation/NavMesh.h"
 #include "game/GameElements/Character/Enemy/EnemyWorld.h"
 
 using engine::Vector3;
@@ -210,6 +211,26 @@ TEST_F(EnemyTasksTest, OffTheMeshTheEnemyWalksStraightAheadAtItsAgentSpeed) {
     EXPECT_FALSE(EnemyWorld::Agent(enemy).Enabled());
     EXPECT_NEAR(enemy.Position().z, enemy.AgentSpeed(), 1e-4f);
     EXPECT_NEAR(enemy.Position().x, 0.0f, 1e-6f);
+}
+
+// A wave places its enemies up to its radius above or below the floor, and the facing leans
+// towards the player's height: the walk keeps to the ground wherever the mesh reaches.
+TEST_F(EnemyTasksTest, OffTheMeshRangeTheStraightWalkKeepsToTheGround) {
+    world.BuildGround({-10.0f, -10.0f}, {10.0f, 40.0f});
+    world.PlacePlayer({0.0f, 0.0f, 30.0f});
+    for (const float height : {2.4f, -2.4f}) {
+        SCOPED_TRACE(height);
+        Enemy& enemy = world.Spawn({0.0f, height, 0.0f});
+        world.Tick();
+        Vector3 ground;
+        ASSERT_TRUE(engine::NavMesh::SamplePosition(enemy.Position(), ground, 1.0f));
+        EXPECT_NEAR(enemy.Position().y, ground.y, 1e-4f);
+        world.RunFor(1.0f);
+        EXPECT_FALSE(EnemyWorld::Agent(enemy).Enabled());
+        EXPECT_NEAR(enemy.Position().y, ground.y, 1e-4f);
+        EXPECT_GT(enemy.Position().z, 0.8f * enemy.AgentSpeed());
+        world.Despawn(enemy);
+    }
 }
 
 // ---- Turning ----
