@@ -15,20 +15,22 @@
 
 namespace fs = std::filesystem;
 
-TestAssets::TestAssets() {
+TestAssets::TestAssets(WorldData data) {
     const fs::path root = TestFolder() / "world";
     fs::remove_all(root);
     _assets = root / "assets";
     _data = root / "data";
     fs::create_directories(_assets);
     fs::copy(ARENA_ASSETS_DIR, _assets, fs::copy_options::recursive);
-    fs::copy(fs::path{ARENA_TEST_DATA_DIR} / "world", _assets,
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    if (data == WorldData::Small)
+        fs::copy(fs::path{ARENA_TEST_DATA_DIR} / "world", _assets,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     engine::Storage::SetPersistentDataPath(_data.string());
 }
 
-TestWorld::TestWorld() { _engine.System<engine::NavigationSystem>().SetWaitForBuilds(true); }
+TestWorld::TestWorld(WorldData data) : TestAssets(data) { _engine.System<engine::NavigationSystem>().SetWaitForBuilds(true); }
 TestWorld::~TestWorld() = default;
+TestWorld::Forget::~Forget() { ArenaScene::Reset(); }
 
 void TestWorld::Load() {
     ArenaScene::Assemble(Scene(), AssetsFolder().string());

@@ -10,11 +10,15 @@
 
 class UIPanel;
 
-// A test's own asset and data folders: the shipped scene and templates with the data of
-// tests/data/world laid over them; the persistent data folder points at the test's folder.
+// Which data a test plays: the small authored data of tests/data/world, or what ships.
+enum class WorldData { Small, Shipped };
+
+// A test's own asset and data folders: the shipped scene and templates with, unless the
+// shipped data is asked for, the data of tests/data/world laid over them; the persistent data
+// folder points at the test's folder.
 class TestAssets {
 public:
-    TestAssets();
+    explicit TestAssets(WorldData data = WorldData::Small);
     const std::filesystem::path& AssetsFolder() const { return _assets; }
     const std::filesystem::path& DataFolder() const { return _data; }
     std::filesystem::path SaveFile() const { return _data / "PlayerData"; }
@@ -33,7 +37,7 @@ class TestWorld : public TestAssets {
 public:
     static constexpr float DT = 1.0f / 60.0f;
 
-    TestWorld();
+    explicit TestWorld(WorldData data = WorldData::Small);
     ~TestWorld();
 
     // Creation and enabling in scene order; Start comes with the first frame.
@@ -52,6 +56,13 @@ public:
     void PressPanel();
 
 private:
+    // Forgets the scene's services, subscriptions and assets once its engine has ended, so that
+    // a test may play one world after another.
+    struct Forget {
+        ~Forget();
+    };
+
+    Forget _forget;  // before the engine, so it goes after it
     engine::LogCapture _log;
     engine::Engine _engine;
 };
