@@ -30,7 +30,6 @@ TestAssets::TestAssets(WorldData data) {
 
 TestWorld::TestWorld(WorldData data) : TestAssets(data) { _engine.System<engine::NavigationSystem>().SetWaitForBuilds(true); }
 TestWorld::~TestWorld() = default;
-TestWorld::Forget::~Forget() { ArenaScene::Reset(); }
 
 void TestWorld::Load() {
     ArenaScene::Assemble(Scene(), AssetsFolder().string());

@@ -7,6 +7,7 @@
 #include "Data/SaveData.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "support/ForgetScene.h"
 
 class UIPanel;
 
@@ -56,13 +57,7 @@ public:
     void PressPanel();
 
 private:
-    // Forgets the scene's services, subscriptions and assets once its engine has ended, so that
-    // a test may play one world after another.
-    struct Forget {
-        ~Forget();
-    };
-
-    Forget _forget;  // before the engine, so it goes after it
+    ForgetScene _forget;
     engine::LogCapture _log;
     engine::Engine _engine;
 };

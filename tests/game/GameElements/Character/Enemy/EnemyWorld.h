@@ -36,6 +36,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/presentation/Camera.h"
 #include "game/Data/AssetFolder.h"
+#include "support/ForgetScene.h"
 
 // A living player that notes every strike it takes instead of taking it.
 class StrikeTarget final : public PlayerSystem {
@@ -59,6 +60,8 @@ public:
 // settings are the code defaults with the shipped hit times until Start, which takes them.
 // Frames are 1/64 s, so that game times add up exactly.
 class EnemyWorld {
+    ForgetScene _forget;
+
 public:
     static constexpr float DT = 1.0f / 64.0f;
     static inline int DeadEvents = 0;
