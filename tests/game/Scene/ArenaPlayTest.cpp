@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 #include <ostream>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -162,14 +163,15 @@ private:
                               now - spawned, engine::Math::Distance(at, ServiceLocator::Resolve<PlayerSystem>()->Position())));
     }
 
+    // Every panel tells of a living player: the Dead panel shows the health before the fatal hit.
     void LookAtPanels() {
         for (const UIPanel* panel : _panels) {
             if (!panel->GetGameObject().ActiveInHierarchy()) continue;
             const std::string& line = panel->HealthText()->GetText();
             int health = 0;
             int max = 0;
-            if (std::sscanf(line.c_str(), "%d / %d", &health, &max) != 2 || health < 0 || health > max)
-                Fault("panel " + panel->LevelText()->GetText() + " shows health " + line);
+            if (std::sscanf(line.c_str(), "%d / %d", &health, &max) != 2 || health <= 0 || health > max)
+                if (_shownFaulty.insert(line).second) Fault("panel " + panel->LevelText()->GetText() + " shows health " + line);
         }
     }
 
@@ -212,6 +214,7 @@ private:
     std::map<Life, double> _spawnedAt;
     std::map<Life, int> _deaths;
     std::map<Life, int> _noted;
+    std::set<std::string> _shownFaulty;
     std::vector<std::string> _faults;
     int _strikes = 0;
     int _levelsEnded = 0;
@@ -226,10 +229,11 @@ void PrintTo(const Play& play, std::ostream* os) { *os << Name(play.How) << ", s
 
 class ArenaPlay : public ::testing::TestWithParam<Play> {};
 
-constexpr int LEVELS = 3;
+// Through the last level and on into the first again.
+constexpr int LEVELS = 4;
 constexpr double PRESS_AFTER_SECONDS = 1.0;
 
-// Three levels of the shipped game, steered through the stick from each level start on.
+// Four levels of the shipped game, steered through the stick from each level start on.
 TEST_P(ArenaPlay, APlayerSeesNothingImpossible) {
     const Play play = GetParam();
     engine::Random::SetSeed(play.Seed);
