@@ -16,7 +16,6 @@ namespace {
 
 constexpr float DT = 1.0f / 60.0f;
 
-// A frame of steady play in the shipped first level, 30 s in, with the player fighting waves.
 // One benchmark run on a fresh data folder and random stream; the run's services and
 // subscriptions are forgotten afterwards, so that every repetition starts as the first did.
 class ArenaRun {
@@ -35,6 +34,7 @@ private:
     const std::filesystem::path _data = std::filesystem::temp_directory_path() / "arena-bench-data";
 };
 
+// A frame of steady play in the shipped first level, 30 s in, with the player fighting waves.
 void BM_ArenaFrame(benchmark::State& state) {
     const ArenaRun run;
     engine::Engine engine;

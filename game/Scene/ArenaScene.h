@@ -19,9 +19,9 @@ void RegisterComponents();
 void Assemble(engine::Scene& scene, const std::string& assetsFolder);
 
 // Forgets what a played scene left in the game's process-wide state: the services, the event
-// subscriptions, the debug draw actions and the loaded assets. The game plays one scene per run; tests and
-// benchmarks, which play one after another in one process, call this between them, once the
-// engine of the last one has ended.
+// subscriptions, the debug draw actions and the loaded assets. The game plays one scene per
+// run; tests and benchmarks, which play one after another in one process, call this between
+// them, once the engine of the last one has ended.
 void Reset();
 
 }  // namespace ArenaScene

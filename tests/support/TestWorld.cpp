@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
 
 #include "GameElements/UI/UIPanel.h"
 #include "Scene/ArenaScene.h"
@@ -16,8 +17,9 @@
 namespace fs = std::filesystem;
 
 TestAssets::TestAssets(WorldData data) {
-    const fs::path root = TestFolder() / "world";
-    fs::remove_all(root);
+    // One folder each, so that assets a test still uses are never replaced by the next ones.
+    static int made = 0;
+    const fs::path root = TestFolder() / ("world-" + std::to_string(++made));
     _assets = root / "assets";
     _data = root / "data";
     fs::create_directories(_assets);
