@@ -1,6 +1,11 @@
+#include <climits>
+#include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <limits>
+#include <system_error>
 
 #include <CLI/CLI.hpp>
 
@@ -22,6 +27,57 @@ std::string DefaultAssetsFolder(const char* argv0) {
     return ARENA_ASSETS_DIR;
 }
 
+// A flag's value must be a number from `min` to `max`, and whole when `whole`. The error says
+// what was expected in words, not in the limits of the type that holds it.
+CLI::Validator NumberFrom(double min, double max, bool whole, const std::string& expected) {
+    return CLI::Validator{[=](std::string& text) -> std::string {
+                              char* end = nullptr;
+                              errno = 0;
+                              const double value = std::strtod(text.c_str(), &end);
+                              const bool number = !text.empty() && end == text.c_str() + text.size() && errno == 0 &&
+                                                  std::isfinite(value) && (!whole || value == std::floor(value));
+                              if (number && value >= min && value <= max) return {};
+                              return "expected " + expected + ", got '" + text + "'";
+                          },
+                          expected};
+}
+
+// The data folder must be, or be able to become, a folder: nothing on its way may be a file,
+// and no name in it may be longer than a folder's name can be.
+std::string CheckDataFolder(const std::string& text) {
+    namespace fs = std::filesystem;
+    if (text.empty()) return "expected a folder, got an empty path";
+    for (const fs::path& part : fs::path{text})
+        if (part.native().size() > NAME_MAX)
+            return "'" + text + "' holds a name longer than " + std::to_string(NAME_MAX) + " characters";
+    std::error_code error;
+    for (fs::path at{text}; !at.empty(); at = at.parent_path()) {
+        const fs::file_status status = fs::status(at, error);
+        if (status.type() == fs::file_type::not_found) {
+            if (at == at.parent_path()) break;
+            continue;
+        }
+        // What cannot be looked at (no permission) is the game's to find out when it writes.
+        if (fs::is_directory(status) || status.type() == fs::file_type::none) return {};
+        return at == fs::path{text} ? "'" + text + "' is not a folder"
+                                    : "'" + text + "' lies under '" + at.string() + "', which is not a folder";
+    }
+    return {};
+}
+
+int ClearData(engine::ConsoleSink& console) {
+    engine::Log::AddSink(&console);
+    int exitCode = 0;
+    try {
+        GameStateManager{}.ClearPersistentData();
+    } catch (const std::exception& e) {
+        std::cerr << "arena: clear-data: " << e.what() << '\n';
+        exitCode = 1;
+    }
+    engine::Log::RemoveSink(&console);
+    return exitCode;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -31,15 +87,22 @@ int main(int argc, char** argv) {
     options.AssetsFolder = DefaultAssetsFolder(argv[0]);
     std::string dataDir;
     std::uint32_t seed = 0;
-    app.add_option("--levels", options.Levels, "Stop after this many levels have ended")->check(CLI::PositiveNumber);
-    app.add_option("--data-dir", dataDir, "The persistent data folder (default: $XDG_DATA_HOME/arena)");
+    app.add_option("--levels", options.Levels, "Stop after this many levels have ended")
+        ->check(NumberFrom(1, INT_MAX, true, "a whole number of levels, 1 or more"));
+    app.add_option("--data-dir", dataDir, "The persistent data folder (default: $XDG_DATA_HOME/arena)")
+        ->check(CLI::Validator{[](std::string& text) { return CheckDataFolder(text); }, "FOLDER"});
     app.add_option("--assets", options.AssetsFolder, "The asset folder")->check(CLI::ExistingDirectory);
-    auto* seedOption = app.add_option("--seed", seed, "Seed of the random numbers");
+    auto* seedOption = app.add_option("--seed", seed, "Seed of the random numbers")
+                           ->check(NumberFrom(0, std::numeric_limits<std::uint32_t>::max(), true,
+                                              "a whole number from 0 to 4294967295"));
     app.add_option("--press-after", options.PressAfterSeconds,
                    "Seconds of game time between a panel opening and the press of its button")
-        ->check(CLI::NonNegativeNumber);
+        ->check(NumberFrom(0, HeadlessOptions::MAX_PRESS_AFTER_SECONDS, false,
+                           "a number of seconds from 0 to " + std::to_string(HeadlessOptions::MAX_PRESS_AFTER_SECONDS)));
     app.add_flag("--realtime", options.Realtime, "Pace the frames to the clock");
     app.add_flag("--quiet", options.Quiet, "Leave out the game's information lines");
+    // One line that names the flag and what it expected.
+    app.failure_message([](const CLI::App*, const CLI::Error& error) { return "arena: " + std::string{error.what()} + "\n"; });
     auto* clearData = app.add_subcommand("clear-data", "Delete the persistent data folder and everything in it");
     clearData->fallthrough();  // --data-dir may follow the subcommand
     CLI11_PARSE(app, argc, argv);
@@ -48,12 +111,7 @@ int main(int argc, char** argv) {
     if (*seedOption) options.Seed = seed;
 
     engine::ConsoleSink console;
-    if (*clearData) {
-        engine::Log::AddSink(&console);
-        GameStateManager{}.ClearPersistentData();
-        engine::Log::RemoveSink(&console);
-        return 0;
-    }
+    if (*clearData) return ClearData(console);
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
     return HeadlessRun{options, std::cout, std::cerr}.Run(stopRequested);

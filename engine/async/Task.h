@@ -158,9 +158,10 @@ private:
 };
 
 // Waits `seconds` of scaled game time, ending at the update step of a later frame.
-// A negative delay is an error.
+// A negative delay is an error, and so is one that is not a number, which would never end.
 inline WaitAwaiter Delay(float seconds, CancellationToken token = {}) {
     if (seconds < 0.0f) throw std::invalid_argument("Delay does not allow a negative delay.");
+    if (seconds != seconds) throw std::invalid_argument("Delay does not allow a delay that is not a number.");
     return WaitAwaiter{detail::CurrentGameTime() + static_cast<double>(seconds), std::move(token)};
 }
 

@@ -44,6 +44,10 @@ void Engine::Tick(float dt) {
     _scene.FreeDestroyed();
 }
 
+void Engine::Fail(std::string reason) {
+    if (!_failure) _failure = std::move(reason);
+}
+
 void Engine::DrawGizmos() {
     Gizmos::BeginPass();
     _scene.DrawGizmos();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,12 @@ public:
 
     void Pause(bool paused) { _scene.BroadcastApplicationPause(paused); }
     void Quit() { _scene.BroadcastApplicationQuit(); }
+
+    // The game cannot go on: its flow stopped on an error, or its quit could not save. The
+    // first reason is kept. Whatever runs the frames polls Failure() after each frame and
+    // after Quit, shows the reason and ends with a non-zero exit.
+    void Fail(std::string reason);
+    const std::optional<std::string>& Failure() const { return _failure; }
     void DrawGizmos();
 
     void AddSystem(EngineSystem& system);
@@ -76,6 +83,7 @@ private:
     std::vector<std::unique_ptr<EngineSystem>> _ownedSystems;
     std::vector<EngineSystem*> _systems;
     std::vector<PendingInvoke> _invokes;
+    std::optional<std::string> _failure;
 };
 
 }  // namespace engine

@@ -43,16 +43,23 @@ std::unordered_map<std::string, SceneAssembler::Factory>& SceneAssembler::Factor
     return factories;
 }
 
-void SceneAssembler::AssembleScene(Scene& scene, const std::string& file) {
-    const Json json = ReadJsonFile(file);
+void SceneAssembler::AssembleScene(Scene& scene, const std::string& file) { AssembleScene(scene, ReadJsonFile(file), file); }
+
+void SceneAssembler::AssembleScene(Scene& scene, const Json& json, const std::string& file) {
     const AssetReader reader{json, file};
     SceneAssembler assembler{scene, file};
-    for (const AssetReader& object : reader.Array("objects")) assembler._roots.push_back(&assembler.Build(object, nullptr));
-    assembler.Finish();
+    try {
+        for (const AssetReader& object : reader.Array("objects")) assembler._roots.push_back(&assembler.Build(object, nullptr));
+        assembler.Finish();
+    } catch (...) {
+        assembler.Discard();
+        throw;
+    }
 }
 
-void SceneAssembler::RegisterTemplates(const std::string& folder) {
-    if (!std::filesystem::is_directory(folder)) return;
+std::vector<const Template*> SceneAssembler::RegisterTemplates(const std::string& folder) {
+    std::vector<const Template*> registered;
+    if (!std::filesystem::is_directory(folder)) return registered;
     std::vector<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         if (entry.path().extension() == ".json") files.push_back(entry.path().string());
@@ -60,10 +67,11 @@ void SceneAssembler::RegisterTemplates(const std::string& folder) {
     for (const std::string& file : files) {
         auto json = std::make_shared<const Json>(ReadJsonFile(file));
         const std::string name = AssetReader{*json, file}.Required<std::string>("name");
-        TemplateLibrary::Add({name, [json, file](Scene& scene, Transform* parent) -> GameObject& {
-                                  return BuildTree(scene, *json, file, parent);
-                              }});
+        registered.push_back(&TemplateLibrary::Add({name, [json, file](Scene& scene, Transform* parent) -> GameObject& {
+                                                        return BuildTree(scene, *json, file, parent);
+                                                    }}));
     }
+    return registered;
 }
 
 GameObject& SceneAssembler::BuildTree(Scene& scene, const Json& json, const std::string& file, Transform* parent) {
@@ -71,12 +79,28 @@ GameObject& SceneAssembler::BuildTree(Scene& scene, const Json& json, const std:
     assembler._isTree = true;
     GameObject& root = assembler.Build(AssetReader{json, file}, parent);
     assembler._roots.push_back(&root);
-    assembler.Finish();
+    try {
+        assembler.Finish();
+    } catch (...) {
+        assembler.Discard();
+        throw;
+    }
     return root;
 }
 
+// The object is removed again when any part of it fails: its components would run half-wired.
 GameObject& SceneAssembler::Build(const AssetReader& reader, Transform* parent) {
     GameObject& object = _scene.CreateGameObject(reader.Required<std::string>("name"), parent);
+    try {
+        Fill(reader, object);
+    } catch (...) {
+        _scene.Destroy(object);
+        throw;
+    }
+    return object;
+}
+
+void SceneAssembler::Fill(const AssetReader& reader, GameObject& object) {
     object.SetLayer(reader.Optional<int>("layer", 0));
     Transform& transform = object.GetTransform();
     transform.SetLocalPosition(ReadVector3(reader, "position", Vectors::Zero));
@@ -86,7 +110,6 @@ GameObject& SceneAssembler::Build(const AssetReader& reader, Transform* parent) 
     AddComponents(reader, object);
     for (const AssetReader& child : reader.Array("children", false)) Build(child, &transform);
     object.SetActive(reader.Optional<bool>("active", true));
-    return object;
 }
 
 void SceneAssembler::AddComponents(const AssetReader& reader, GameObject& object) {
@@ -118,6 +141,10 @@ GameObject& SceneAssembler::Resolve(const AssetReader& fields, const std::string
 
 void SceneAssembler::Finish() {
     for (std::size_t i = 0; i < _wires.size(); ++i) _wires[i]();
+}
+
+void SceneAssembler::Discard() {
+    for (GameObject* root : _roots) _scene.Destroy(*root);
 }
 
 }  // namespace engine

@@ -80,12 +80,16 @@ public:
     }
 
     // Assembles a scene file: its objects at the root, in the file's order. Nothing runs yet.
+    // A failure removes what was built, so that no half-built object is left to run.
     static void AssembleScene(Scene& scene, const std::string& file);
+    static void AssembleScene(Scene& scene, const Json& json, const std::string& file);
 
-    // Registers every template file of a folder under the "name" of its root object.
-    static void RegisterTemplates(const std::string& folder);
+    // Registers every template file of a folder under the "name" of its root object, and
+    // returns them in the order registered.
+    static std::vector<const Template*> RegisterTemplates(const std::string& folder);
 
-    // Builds one tree under `parent` and wires its references inside the tree.
+    // Builds one tree under `parent` and wires its references inside the tree. A failure
+    // removes the tree.
     static GameObject& BuildTree(Scene& scene, const Json& json, const std::string& file, Transform* parent);
 
 private:
@@ -96,9 +100,11 @@ private:
     static std::unordered_map<std::string, Factory>& Factories();
 
     GameObject& Build(const AssetReader& reader, Transform* parent);
+    void Fill(const AssetReader& reader, GameObject& object);
     void AddComponents(const AssetReader& reader, GameObject& object);
     GameObject& Resolve(const AssetReader& fields, const std::string& key, const std::string& path, GameObject& from);
     void Finish();
+    void Discard();
 
     Scene& _scene;
     std::string _file;

@@ -1,9 +1,34 @@
 #include "engine/resources/AssetReader.h"
 
-#include <fstream>
-#include <sstream>
+#include "engine/storage/Storage.h"
 
 namespace engine {
+namespace {
+
+// Where the text first opens more than MAX_JSON_DEPTH objects and arrays, or npos. Brackets
+// inside strings do not count; the parser judges everything else.
+std::size_t DeeperThanAllowed(std::string_view text) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > MAX_JSON_DEPTH) return i;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace
 
 AssetReader::AssetReader(const Json& json, std::string file, std::string field)
     : _json(json), _file(std::move(file)), _field(std::move(field)) {
@@ -59,16 +84,29 @@ std::vector<std::pair<std::string, AssetReader>> AssetReader::Members(const std:
     return members;
 }
 
-Json ReadJsonFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw AssetError(path + ": file not found");
-    std::stringstream text;
-    text << in.rdbuf();
+Json ParseJson(std::string_view text, const std::string& file) {
+    if (const std::size_t at = DeeperThanAllowed(text); at != std::string_view::npos)
+        throw AssetError(file + ": damaged JSON: nested deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels at byte " +
+                         std::to_string(at + 1));
     try {
-        return Json::parse(text.str());
+        return Json::parse(text);
     } catch (const Json::parse_error& e) {
-        throw AssetError(path + ": malformed JSON: " + e.what());
+        throw AssetError(file + ": malformed JSON: " + e.what());
+    } catch (const Json::exception& e) {
+        // A number too large for its type, for one.
+        throw AssetError(file + ": damaged JSON: " + e.what());
     }
+}
+
+Json ReadJsonFile(const std::string& path) {
+    std::optional<std::string> text;
+    try {
+        text = Storage::ReadAllText(path);
+    } catch (const std::exception& e) {
+        throw AssetError(e.what());
+    }
+    if (!text) throw AssetError(path + ": file not found");
+    return ParseJson(*text, path);
 }
 
 }  // namespace engine

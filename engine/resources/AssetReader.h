@@ -1,17 +1,51 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "engine/resources/AssetError.h"
 #include "engine/resources/Json.h"
 
 namespace engine {
+
+// The values a numeric field accepts: from Min to Max, Min itself left out when MinExcluded.
+template <typename T>
+struct ValueRange {
+    T Min;
+    T Max = std::numeric_limits<T>::max();
+    bool MinExcluded = false;
+
+    bool Contains(T value) const { return (MinExcluded ? value > Min : value >= Min) && value <= Max; }
+
+    // In words, as an error message puts it: "at least 1", "from 0 to 180".
+    std::string Describe() const {
+        const std::string from = fmt::format("{} {}", MinExcluded ? "greater than" : "at least", Min);
+        if (Max == std::numeric_limits<T>::max()) return from;
+        return MinExcluded ? fmt::format("{} and at most {}", from, Max) : fmt::format("from {} to {}", Min, Max);
+    }
+};
+
+template <typename T>
+constexpr ValueRange<T> AtLeast(T min) {
+    return ValueRange<T>{min};
+}
+template <typename T>
+constexpr ValueRange<T> Above(T min) {
+    return ValueRange<T>{min, std::numeric_limits<T>::max(), true};
+}
+template <typename T>
+constexpr ValueRange<T> Between(T min, T max) {
+    return ValueRange<T>{min, max};
+}
 
 // Reads the fields of one JSON object of an asset file; every failure names file and field.
 class AssetReader {
@@ -40,6 +74,23 @@ public:
     template <typename T>
     void Read(const std::string& key, T& target) const {
         if (_json.contains(key)) target = Convert<T>(_json.at(key), key);
+    }
+
+    // The same for a numeric field whose value must lie within `range`.
+    template <typename T>
+    T Required(const std::string& key, const ValueRange<T>& range) const {
+        return Within(key, Required<T>(key), range);
+    }
+    template <typename T>
+    void Read(const std::string& key, T& target, const ValueRange<T>& range) const {
+        if (_json.contains(key)) target = Within(key, Convert<T>(_json.at(key), key), range);
+    }
+
+    // `value`, read from the field `key`, when it lies within `range`; an error otherwise.
+    template <typename T>
+    T Within(const std::string& key, T value, const ValueRange<T>& range) const {
+        if (!range.Contains(value)) Fail(key, fmt::format("must be {} (it is {})", range.Describe(), value));
+        return value;
     }
 
     AssetReader Object(const std::string& key) const;
@@ -74,15 +125,18 @@ private:
             return value.get<bool>();
         } else if constexpr (std::is_enum_v<T>) {
             if (!value.is_number_integer()) Fail(key, "must be an integer");
-            if (!FitsIn<std::underlying_type_t<T>>(value)) Fail(key, "is out of range");
+            if (!FitsIn<std::underlying_type_t<T>>(value)) FailOutOfRange<std::underlying_type_t<T>>(key, value);
             return static_cast<T>(value.get<std::underlying_type_t<T>>());
         } else if constexpr (std::is_integral_v<T>) {
             if (!value.is_number_integer()) Fail(key, "must be an integer");
-            if (!FitsIn<T>(value)) Fail(key, "is out of range");
+            if (!FitsIn<T>(value)) FailOutOfRange<T>(key, value);
             return value.get<T>();
         } else if constexpr (std::is_floating_point_v<T>) {
             if (!value.is_number()) Fail(key, "must be a number");
-            return value.get<T>();
+            const double number = value.get<double>();
+            if (!(std::abs(number) <= static_cast<double>(std::numeric_limits<T>::max())))
+                Fail(key, fmt::format("is out of range: {} does not fit in a {}-bit number", number, sizeof(T) * 8));
+            return static_cast<T>(number);
         } else if constexpr (std::is_same_v<T, std::string>) {
             if (!value.is_string()) Fail(key, "must be a string");
             return value.get<std::string>();
@@ -90,6 +144,11 @@ private:
             static_assert(std::is_same_v<T, Json>, "unsupported field type");
             return value;
         }
+    }
+
+    template <typename I>
+    [[noreturn]] void FailOutOfRange(const std::string& key, const Json& value) const {
+        Fail(key, fmt::format("is out of range: {} does not fit in a {}-bit integer", value.dump(), sizeof(I) * 8));
     }
 
     template <typename I>
@@ -105,7 +164,15 @@ private:
     std::string _field;  // the path of this object inside the file
 };
 
-// Parses a whole JSON file; a missing file or malformed text is an AssetError naming it.
+// Deeper nesting than any asset or save file has is damage, and would exhaust the stack of
+// whoever walks the tree.
+inline constexpr int MAX_JSON_DEPTH = 128;
+
+// Parses JSON text. Malformed text, a number out of range and nesting deeper than
+// MAX_JSON_DEPTH are an AssetError naming `file`.
+Json ParseJson(std::string_view text, const std::string& file);
+
+// Parses a whole JSON file; a missing or unreadable file and bad text are an AssetError naming it.
 Json ReadJsonFile(const std::string& path);
 
 }  // namespace engine

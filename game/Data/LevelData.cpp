@@ -1,12 +1,14 @@
 #include "Data/LevelData.h"
 
+#include <fmt/format.h>
+
 #include "Data/EnumField.h"
 
 WaveData WaveData::Read(const engine::AssetReader& reader) {
     WaveData wave;
     wave.EnemiesType = OptionalEnum(reader, "EnemiesType", wave.EnemiesType);
-    reader.Read("SpawnTimeAfterLevelStart", wave.SpawnTimeAfterLevelStart);
-    reader.Read("EnemyNumber", wave.EnemyNumber);
+    reader.Read("SpawnTimeAfterLevelStart", wave.SpawnTimeAfterLevelStart, engine::AtLeast(0.0f));
+    wave.EnemyNumber = reader.Required("EnemyNumber", engine::Between(1, MAX_ENEMY_NUMBER));
     return wave;
 }
 
@@ -22,7 +24,17 @@ std::unique_ptr<LevelData> LevelData::Read(const engine::AssetReader& reader) {
     if (!level->PlayerProperties)
         reader.Fail("PlayerProperties", "names no PlayerProperties asset at '" + path + "' (" +
                                             engine::Resources::FilePath(path) + ")");
+    // A probability, though any value is taken as it is: below 0 it never happens, above 1 always.
     reader.Read("DifficultyMultiplier", level->DifficultyMultiplier);
-    for (const auto& wave : reader.Array("Waves", false)) level->Waves.push_back(WaveData::Read(wave));
+    float previousStart = 0.0f;
+    for (const auto& wave : reader.Array("Waves", false)) {
+        level->Waves.push_back(WaveData::Read(wave));
+        // The timetable waits for each wave after the one before it.
+        const float start = level->Waves.back().SpawnTimeAfterLevelStart;
+        if (start < previousStart)
+            wave.Fail("SpawnTimeAfterLevelStart", fmt::format("must not be earlier than the wave before it (it is {}, "
+                                                              "the wave before starts at {})", start, previousStart));
+        previousStart = start;
+    }
     return level;
 }

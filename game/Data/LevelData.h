@@ -9,6 +9,9 @@
 
 // One wave of a level's timetable.
 struct WaveData {
+    // A wave's enemies come from the pool; this many at once is no longer a wave.
+    static constexpr int MAX_ENEMY_NUMBER = 10000;
+
     EnemyType EnemiesType = EnemyType::Normal;
     float SpawnTimeAfterLevelStart = 0.0f;
     int EnemyNumber = 0;

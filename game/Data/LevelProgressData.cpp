@@ -11,9 +11,9 @@ engine::Json LevelProgressData::ToJson() const {
 
 LevelProgressData LevelProgressData::FromJson(const engine::AssetReader& reader) {
     LevelProgressData data;
-    reader.Read("LevelNumber", data.LevelNumber);
-    reader.Read("IsCurrentLevelStarted", data.IsCurrentLevelStarted);
-    reader.Read("DefeatedEnemiesNumber", data.DefeatedEnemiesNumber);
-    reader.Read("CurrentHealth", data.CurrentHealth);
+    data.LevelNumber = reader.Required("LevelNumber", engine::AtLeast(1));
+    data.IsCurrentLevelStarted = reader.Required<bool>("IsCurrentLevelStarted");
+    data.DefeatedEnemiesNumber = reader.Required("DefeatedEnemiesNumber", engine::AtLeast(0));
+    data.CurrentHealth = reader.Required("CurrentHealth", engine::AtLeast(0));
     return data;
 }

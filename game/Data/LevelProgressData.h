@@ -15,6 +15,7 @@ public:
     LevelProgressData Clone() const { return *this; }
 
     engine::Json ToJson() const;
-    // Members left out keep their code defaults; a member of the wrong type is an error.
+    // The game writes every member: one left out, of the wrong type or out of its range is an
+    // error. A level number above the settings' last level is the level system's to handle.
     static LevelProgressData FromJson(const engine::AssetReader& reader);
 };

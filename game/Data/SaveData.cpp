@@ -10,10 +10,8 @@ engine::Json SaveData::ToJson() const {
 
 SaveData SaveData::FromJson(const engine::AssetReader& reader) {
     SaveData data;
-    if (auto current = reader.OptionalObject("CurrentLevelProgress"))
-        data.CurrentLevelProgress = LevelProgressData::FromJson(*current);
-    if (auto previous = reader.OptionalObject("PreviousLevelProgress"))
-        data.PreviousLevelProgress = LevelProgressData::FromJson(*previous);
-    reader.Read("TotalDefeatedEnemiesNumber", data.TotalDefeatedEnemiesNumber);
+    data.CurrentLevelProgress = LevelProgressData::FromJson(reader.Object("CurrentLevelProgress"));
+    data.PreviousLevelProgress = LevelProgressData::FromJson(reader.Object("PreviousLevelProgress"));
+    data.TotalDefeatedEnemiesNumber = reader.Required("TotalDefeatedEnemiesNumber", engine::AtLeast(0));
     return data;
 }

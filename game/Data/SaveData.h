@@ -12,6 +12,7 @@ public:
     int TotalDefeatedEnemiesNumber = 0;
 
     engine::Json ToJson() const;
-    // Members left out keep their code defaults; a member of the wrong type is an error.
+    // The game writes every member: one left out, of the wrong type or out of its range is an
+    // error. Members the record does not know are passed over.
     static SaveData FromJson(const engine::AssetReader& reader);
 };

@@ -4,10 +4,32 @@
 #include "GameStateManagement/States/LevelEndState.h"
 #include "GameStateManagement/States/LevelLoadingState.h"
 #include "GameStateManagement/States/LevelPlayingState.h"
+#include "Services/DataSaveService.h"
+#include "Utilities/GlobalVariables.h"
+#include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/storage/Storage.h"
 
-void GameStateManager::Initialize() { InitializeStateMachine(); }
+namespace {
+
+// What the save system writes: the save file, its temporary file and damaged files kept aside.
+bool IsGameFile(const std::string& name) {
+    const std::string save{GlobalVariables::SAVE_DATA_FILE_NAME};
+    if (name == save || name == engine::Storage::TemporaryPath(save)) return true;
+    const std::string aside = save + std::string{DAMAGED_FILE_SUFFIX};
+    return name.size() > aside.size() && name.starts_with(aside) &&
+           name.find_first_not_of("0123456789", aside.size()) == std::string::npos;
+}
+
+}  // namespace
+
+void GameStateManager::Initialize() {
+    try {
+        InitializeStateMachine();
+    } catch (const std::exception& error) {
+        Halt(error);
+    }
+}
 
 void GameStateManager::InitializeStateMachine() {
     _stateMachine = std::make_unique<GAME::Utilities::StateMachine::StateMachine<GameState>>();
@@ -20,7 +42,15 @@ void GameStateManager::InitializeStateMachine() {
 }
 
 void GameStateManager::ChangeState(GameState state, const StateParameters& parameters) {
-    _stateMachine->ChangeState(state, parameters);
+    try {
+        _stateMachine->ChangeState(state, parameters);
+    } catch (const std::exception& error) {
+        Halt(error);
+    }
+}
+
+void GameStateManager::Halt(const std::exception& error) {
+    engine::Engine::Current().Fail(std::string{"The game cannot go on: "} + error.what());
 }
 
 void GameStateManager::ClearPersistentData() {
@@ -29,6 +59,6 @@ void GameStateManager::ClearPersistentData() {
         engine::Log::Info("Veri dizini bulunamadı.");
         return;
     }
-    engine::Storage::DeleteDirectory(folder);
+    engine::Storage::DeleteOwnFolder(folder, IsGameFile);
     engine::Log::Info("Tüm veriler silindi!");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <memory>
 
 #include "GameStateManagement/GameState.h"
@@ -15,7 +16,13 @@ public:
     void Initialize();
     void ChangeState(GameState state, const StateParameters& parameters = {});
 
-    // Deletes the app's persistent data folder; a debug hook.
+    // An error of a state, or of a handler of an event a state raises, leaves the flow with no
+    // way on: it stops there and the engine is told (Engine::Fail), so that whatever runs the
+    // frames ends the run with the reason. Initialize and ChangeState do this themselves.
+    void Halt(const std::exception& error);
+
+    // Deletes the app's persistent data folder; a debug hook. The folder must hold nothing but
+    // the game's own files: anything else is an error naming it, and then nothing is deleted.
     void ClearPersistentData();
 
 private:

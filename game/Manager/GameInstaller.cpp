@@ -14,6 +14,7 @@
 #include "Utilities/Events.h"
 #include "Utilities/Pool.h"
 #include "Utilities/ServiceLocator.h"
+#include "engine/core/Engine.h"
 #include "engine/core/SceneAssembler.h"
 
 namespace {
@@ -46,7 +47,14 @@ void GameInstaller::ReadEditorData(const engine::ComponentReader& reader) {
     reader.Link("_playerSystem", _playerSystem);
 }
 
-void GameInstaller::Awake() { RegisterServices(); }
+// Without its services and pools the game has nothing to play with.
+void GameInstaller::Awake() {
+    try {
+        RegisterServices();
+    } catch (const std::exception& error) {
+        engine::Engine::Current().Fail(std::string{"The game cannot start: "} + error.what());
+    }
+}
 
 void GameInstaller::RegisterServices() {
     ServiceLocator::Register<SaveSettings>(_gameSettings->SaveSettings.get());

@@ -62,7 +62,7 @@ void Assemble(engine::Scene& scene, const std::string& assetsFolder) {
     engine::Resources::SetRoot(assetsFolder);
     const std::filesystem::path folder{assetsFolder};
     // Templates first: the settings' pool entries name them.
-    engine::SceneAssembler::RegisterTemplates((folder / TEMPLATES_FOLDER).string());
+    TryTemplates(engine::SceneAssembler::RegisterTemplates((folder / TEMPLATES_FOLDER).string()));
     engine::SceneAssembler::AssembleScene(scene, (folder / SCENE_FILE).string());
 }
 
@@ -71,6 +71,14 @@ void Reset() {
     ServiceLocator::Reset();
     GizmosManager::ClearGizmos();
     engine::Resources::Clear();
+}
+
+// The pools build their instances while the game starts up, where a broken template could only
+// stop the start half-way. Built once here, in a scene of their own that never runs, a broken
+// one fails the assembly instead, before anything has run.
+void TryTemplates(const std::vector<const engine::Template*>& templates) {
+    engine::Scene trial;
+    for (const engine::Template* recipe : templates) recipe->Build(trial, nullptr);
 }
 
 }  // namespace ArenaScene

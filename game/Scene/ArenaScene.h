@@ -1,8 +1,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Scene.h"
+#include "engine/core/Template.h"
 
 // The arena as the editor made it: the game's component types, the templates and the scene,
 // assembled from an asset folder.
@@ -15,7 +17,7 @@ inline constexpr const char* TEMPLATES_FOLDER = "Templates";
 void RegisterComponents();
 
 // Points the resources at the folder, registers its templates and assembles its scene.
-// Nothing runs until the scene is loaded.
+// Nothing runs until the scene is loaded. A template that cannot be built fails here.
 void Assemble(engine::Scene& scene, const std::string& assetsFolder);
 
 // Forgets what a played scene left in the game's process-wide state: the services, the event
@@ -23,5 +25,8 @@ void Assemble(engine::Scene& scene, const std::string& assetsFolder);
 // run; tests and benchmarks, which play one after another in one process, call this between
 // them, once the engine of the last one has ended.
 void Reset();
+
+// Builds each template once where nothing runs; the first that fails throws its error.
+void TryTemplates(const std::vector<const engine::Template*>& templates);
 
 }  // namespace ArenaScene

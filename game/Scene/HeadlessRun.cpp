@@ -92,17 +92,21 @@ int HeadlessRun::Run(const volatile std::sig_atomic_t& stop) {
         for (const UIPanel* panel : root->GetComponentsInChildren<UIPanel>(true)) _panels.push_back(panel);
     engine.GetScene().Load();
     const auto start = std::chrono::steady_clock::now();
-    for (std::int64_t frame = 1;; ++frame) {
+    for (std::int64_t frame = 1; !engine.Failure(); ++frame) {
         engine.Tick(FRAME_SECONDS);
         Observe(engine.GetScene(), engine.GetClock().GameTime());
         if (stop || Finished(engine.GetClock().GameTime())) break;
         if (_options.Realtime)
             std::this_thread::sleep_until(start + std::chrono::duration<double>(static_cast<double>(frame) * FRAME_SECONDS));
     }
-    // Quitting saves the progress, whether the run ended or was stopped.
+    // Quitting saves the progress, whether the run ended, was stopped or cannot go on.
     engine.Quit();
     Unsubscribe();
     current = nullptr;
+    if (const auto& failure = engine.Failure()) {
+        _err << "arena: " << *failure << '\n';
+        return 1;
+    }
     return 0;
 }
 

@@ -13,6 +13,8 @@ class Scene;
 class UIPanel;
 
 struct HeadlessOptions {
+    static constexpr int MAX_PRESS_AFTER_SECONDS = 600;
+
     int Levels = 3;                   // stop once this many levels have ended
     std::string AssetsFolder;
     float PressAfterSeconds = 1.0f;   // game time between a panel opening and its button press
@@ -29,7 +31,9 @@ public:
 
     HeadlessRun(HeadlessOptions options, std::ostream& out, std::ostream& err);
 
-    // Returns the process exit code. `stop` set (by a signal) ends the run as a quit does.
+    // Returns the process exit code. `stop` set (by a signal) ends the run as a quit does. A
+    // game that cannot go on (Engine::Failure) ends it too, with the reason as its last line
+    // and exit code 1.
     int Run(const volatile std::sig_atomic_t& stop);
 
     // What the run hears of the game.

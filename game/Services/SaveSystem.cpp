@@ -1,5 +1,6 @@
 #include "Services/SaveSystem.h"
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -9,9 +10,19 @@
 #include "Utilities/Events.h"
 #include "Utilities/GlobalVariables.h"
 #include "Utilities/ServiceLocator.h"
+#include "engine/core/Engine.h"
+#include "engine/log/Log.h"
 #include "engine/storage/Storage.h"
 
 using SaveService = DataSaveService<SaveData>;
+
+namespace {
+
+void CountOne(int& count) {
+    if (count < std::numeric_limits<int>::max()) ++count;
+}
+
+}  // namespace
 
 SaveSystem::SaveSystem() {
     const auto* saveSettings = ServiceLocator::Resolve<SaveSettings>();
@@ -23,8 +34,8 @@ SaveSystem::SaveSystem() {
     _saveService = std::make_unique<SaveService>(false, saveSettings->SaveIntervalInSeconds, path);
 
     // Subscribed before any scene component, so these run first on every shared event.
-    Events::OnApplicationPause.Subscribe<&SaveService::Save>(_saveService.get());
-    Events::OnApplicationQuit.Subscribe<&SaveService::Save>(_saveService.get());
+    Events::OnApplicationPause.Subscribe<&SaveSystem::OnApplicationPause>(this);
+    Events::OnApplicationQuit.Subscribe<&SaveSystem::OnApplicationQuit>(this);
     Events::GameStates::OnGameStarted.Subscribe<&SaveSystem::OnGameStarted>(this);
     Events::GameStates::OnLevelStarted.Subscribe<&SaveSystem::OnLevelStarted>(this);
     Events::GameStates::OnLevelEnd.Subscribe<&SaveSystem::OnLevelEnd>(this);
@@ -40,8 +51,19 @@ SaveSystem::~SaveSystem() {
     Events::GameStates::OnLevelEnd.Unsubscribe<&SaveSystem::OnLevelEnd>(this);
     Events::GameStates::OnLevelStarted.Unsubscribe<&SaveSystem::OnLevelStarted>(this);
     Events::GameStates::OnGameStarted.Unsubscribe<&SaveSystem::OnGameStarted>(this);
-    Events::OnApplicationQuit.Unsubscribe<&SaveService::Save>(_saveService.get());
-    Events::OnApplicationPause.Unsubscribe<&SaveService::Save>(_saveService.get());
+    Events::OnApplicationQuit.Unsubscribe<&SaveSystem::OnApplicationQuit>(this);
+    Events::OnApplicationPause.Unsubscribe<&SaveSystem::OnApplicationPause>(this);
+}
+
+// The app may be killed while it is away: the file must have landed before it goes.
+void SaveSystem::OnApplicationPause() {
+    if (const auto failure = _saveService->SaveAndWait()) engine::Log::Error(SaveService::WriteFailureLine(*failure));
+}
+
+// Nothing comes after the quit to try again, so whoever runs the frames learns of a failure.
+void SaveSystem::OnApplicationQuit() {
+    if (const auto failure = _saveService->SaveAndWait())
+        engine::Engine::Current().Fail("Cannot save the progress at quit: " + *failure);
 }
 
 void SaveSystem::OnGameStarted() {
@@ -86,10 +108,11 @@ void SaveSystem::OnLevelEnd(bool success) {
     _saveService->StopAutoSave();
 }
 
+// The counts stop at the largest number the save file holds rather than wrap round.
 void SaveSystem::OnEnemyDead(Enemy* /*enemy*/) {
     SaveData& data = *Data();
-    data.CurrentLevelProgress.DefeatedEnemiesNumber += 1;
-    data.TotalDefeatedEnemiesNumber += 1;
+    CountOne(data.CurrentLevelProgress.DefeatedEnemiesNumber);
+    CountOne(data.TotalDefeatedEnemiesNumber);
 }
 
 void SaveSystem::OnDamageTake(int /*damage*/, int health) {

@@ -23,6 +23,8 @@ public:
     SaveData* Data() const { return _saveService->Data(); }
 
 private:
+    void OnApplicationPause();
+    void OnApplicationQuit();
     void OnGameStarted();
     int FullHealth() const;
     void ResetLevelProgress();

@@ -5,20 +5,26 @@
 
 std::unique_ptr<EnemySettings> EnemySettings::Read(const engine::AssetReader& reader) {
     auto settings = std::make_unique<EnemySettings>();
-    reader.Read("BaseSpeed", settings->BaseSpeed);
-    reader.Read("RotationSpeed", settings->RotationSpeed);
-    reader.Read("PlayerAttackAngleThreshold", settings->PlayerAttackAngleThreshold);
+    using engine::Above;
+    using engine::AtLeast;
+    reader.Read("BaseSpeed", settings->BaseSpeed, AtLeast(0.0f));
+    reader.Read("RotationSpeed", settings->RotationSpeed, AtLeast(0.0f));
+    reader.Read("PlayerAttackAngleThreshold", settings->PlayerAttackAngleThreshold, engine::Between(0.0f, 180.0f));
     for (const auto& [name, seconds] : reader.Dictionary<float>("HitTimePerAnimation")) {
-        const auto type = EnumFromName<EnemyAttackType>(reader, "HitTimePerAnimation." + name, name);
-        settings->HitTimePerAnimation.emplace_back(type, seconds);
+        const std::string key = "HitTimePerAnimation." + name;
+        const auto type = EnumFromName<EnemyAttackType>(reader, key, name);
+        settings->HitTimePerAnimation.emplace_back(type, reader.Within(key, seconds, AtLeast(0.0f)));
     }
-    reader.Read("BaseImpulseDistance", settings->BaseImpulseDistance);
-    reader.Read("InWaveSpawnDelayInSeconds", settings->InWaveSpawnDelayInSeconds);
-    reader.Read("DespawnDelayAfterDead", settings->DespawnDelayAfterDead);
-    reader.Read("SpawnWaveRadius", settings->SpawnWaveRadius);
-    reader.Read("AgentSetDestinationMinRate", settings->AgentSetDestinationMinRate);
-    reader.Read("AgentSetDestinationMaxRate", settings->AgentSetDestinationMaxRate);
-    reader.Read("AgentMaxDistanceForMaxUpdateRate", settings->AgentMaxDistanceForMaxUpdateRate);
+    reader.Read("BaseImpulseDistance", settings->BaseImpulseDistance, AtLeast(0.0f));
+    // Both are waits, which take no negative time.
+    reader.Read("InWaveSpawnDelayInSeconds", settings->InWaveSpawnDelayInSeconds, AtLeast(0.0f));
+    reader.Read("DespawnDelayAfterDead", settings->DespawnDelayAfterDead, AtLeast(0.0f));
+    reader.Read("SpawnWaveRadius", settings->SpawnWaveRadius, AtLeast(0.0f));
+    reader.Read("AgentSetDestinationMinRate", settings->AgentSetDestinationMinRate, AtLeast(0.0f));
+    reader.Read("AgentSetDestinationMaxRate", settings->AgentSetDestinationMaxRate,
+                AtLeast(settings->AgentSetDestinationMinRate));
+    // The squared distance to the player is divided by its square.
+    reader.Read("AgentMaxDistanceForMaxUpdateRate", settings->AgentMaxDistanceForMaxUpdateRate, Above(0.0f));
     settings->PoolSettings = ReadPoolSettings<EnemyType>(reader, "PoolSettings");
     return settings;
 }

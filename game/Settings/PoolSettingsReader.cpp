@@ -8,6 +8,7 @@ PoolProperties ReadPoolProperties(const engine::AssetReader& reader) {
     properties.Prefab = engine::TemplateLibrary::Find(prefab);
     if (!properties.Prefab) reader.Fail("Prefab", "names no template '" + prefab + "'");
     reader.Read("FillOnInit", properties.FillOnInit);
-    reader.Read("ExpansionSize", properties.ExpansionSize);
+    // Every growth step makes this many instances at once; beyond the bound it exhausts memory.
+    reader.Read("ExpansionSize", properties.ExpansionSize, engine::Between(1, PoolProperties::MAX_EXPANSION_SIZE));
     return properties;
 }

@@ -4,7 +4,7 @@
 
 std::unique_ptr<WeaponSettings> WeaponSettings::Read(const engine::AssetReader& reader) {
     auto settings = std::make_unique<WeaponSettings>();
-    reader.Read("ShotgunAngleOffsetPerBullet", settings->ShotgunAngleOffsetPerBullet);
+    reader.Read("ShotgunAngleOffsetPerBullet", settings->ShotgunAngleOffsetPerBullet, engine::Between(0.0f, 180.0f));
     settings->PoolSettings = ReadPoolSettings<BulletType>(reader, "PoolSettings");
     return settings;
 }

@@ -8,6 +8,8 @@
 // How one key of a pool makes its instances: the template, whether it is filled when the
 // pool is initialised, and how many instances each growth step makes.
 struct PoolProperties {
+    static constexpr int MAX_EXPANSION_SIZE = 10000;
+
     const engine::Template* Prefab = nullptr;
     bool FillOnInit = true;
     int ExpansionSize = 1;

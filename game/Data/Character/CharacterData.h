@@ -26,6 +26,7 @@ protected:
 class PlayerProperties final : public CharacterData {
 public:
     static constexpr std::string_view ASSET_TYPE = "PlayerProperties";
+    static constexpr int MAX_BULLETS_PER_SHOT = 100;
 
     float Speed = 4.5f;
     int BulletNumberPerShot = 0;

@@ -14,7 +14,12 @@
 #include "engine/core/SceneAssembler.h"
 #include "engine/log/Log.h"
 
-void LevelSystem::ReadEditorData(const engine::ComponentReader& reader) { reader.LinkArray("_spawnPoints", _spawnPoints); }
+void LevelSystem::ReadEditorData(const engine::ComponentReader& reader) {
+    // Every wave not centred ahead of the player is centred on one of them.
+    if (reader.Fields().Required<engine::Json>("_spawnPoints").empty())
+        reader.Fields().Fail("_spawnPoints", "must name at least one spawn point");
+    reader.LinkArray("_spawnPoints", _spawnPoints);
+}
 
 void LevelSystem::Awake() {
     _saveSystem = ServiceLocator::Resolve<SaveSystem>();

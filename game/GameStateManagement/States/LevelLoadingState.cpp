@@ -12,7 +12,15 @@ void LevelLoadingState::OnEnter(const StateParameters& parameters) {
 }
 
 engine::FireAndForget LevelLoadingState::LoadLevel(bool continueLevel) {
-    co_await _levelSystem->StartLevel(continueLevel);
-    Events::GameStates::OnLevelStarted.Raise();
+    // A level that cannot be set up (its asset missing or damaged) leaves the flow here for good.
+    try {
+        co_await _levelSystem->StartLevel(continueLevel);
+        Events::GameStates::OnLevelStarted.Raise();
+    } catch (const engine::OperationCanceledException&) {
+        throw;
+    } catch (const std::exception& error) {
+        _gameStateManager->Halt(error);
+        co_return;
+    }
     _gameStateManager->ChangeState(GameState::LevelPlaying);
 }

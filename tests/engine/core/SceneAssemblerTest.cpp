@@ -98,4 +98,40 @@ TEST_F(SceneAssemblerTest, ErrorsNameTheFileAndTheField) {
     }
 }
 
+// A tree that fails half-way must leave nothing behind that could still run: its components
+// were never wired.
+TEST_F(SceneAssemblerTest, AFailedBuildRemovesEverythingItBuilt) {
+    struct Case {
+        const char* Name;
+        const char* Tree;
+    };
+    const Case cases[] = {
+        {"unknown component type in a child",
+         R"({"name": "Thing", "components": [{"type": "Speaker", "Echoes": []}],
+             "children": [{"name": "Part"}, {"name": "Bad", "components": [{"type": "Nope"}]}]})"},
+        {"link to a missing child", R"({"name": "Thing", "components": [{"type": "Speaker", "Echoes": ["Nowhere"]}],
+                                        "children": [{"name": "Part"}]})"},
+    };
+    engine.GetScene().Load();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Write("Templates/Thing.json", c.Tree);
+        SceneAssembler::RegisterTemplates((folder / "Templates").string());
+        const Template* recipe = TemplateLibrary::Find("Thing");
+        ASSERT_NE(recipe, nullptr);
+        EXPECT_THROW(Instantiate(*recipe, nullptr), AssetError);
+        EXPECT_EQ(engine.GetScene().Find("Thing"), nullptr);
+        EXPECT_EQ(engine.GetScene().Find("Part"), nullptr);
+        EXPECT_TRUE(engine.GetScene().FindObjectsOfType<Speaker>().empty());
+        engine.Tick(1.0f / 60.0f);
+        EXPECT_TRUE(engine.GetScene().Objects().empty()) << "freed at the end of the frame";
+    }
+
+    const auto file = Write("Scene.json", R"({"objects": [{"name": "Good"},
+        {"name": "Bad", "components": [{"type": "Speaker", "Echoes": ["Missing"]}]}]})");
+    Scene scene;
+    EXPECT_THROW(SceneAssembler::AssembleScene(scene, file), AssetError);
+    EXPECT_TRUE(scene.RootObjects().empty());
+}
+
 }  // namespace

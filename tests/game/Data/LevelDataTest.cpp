@@ -91,9 +91,9 @@ TEST_F(LevelDataRead, EveryFieldComesFromItsMemberAndWavesKeepTheirOrder) {
     // A multiplier outside the editor's range of 0.5 to 1 is kept as authored.
     folder.Write("Data/Levels/Level_1", R"({"type": "LevelData", "PlayerProperties": "Data/Player/Good",
         "DifficultyMultiplier": 1.25, "Waves": [
-            {"EnemiesType": "Boss", "SpawnTimeAfterLevelStart": 30.5, "EnemyNumber": 1},
+            {"EnemiesType": "Boss", "SpawnTimeAfterLevelStart": 2, "EnemyNumber": 1},
             {"EnemiesType": "Normal", "SpawnTimeAfterLevelStart": 2, "EnemyNumber": 4},
-            {"EnemiesType": "Elite", "SpawnTimeAfterLevelStart": 2, "EnemyNumber": 0}]})");
+            {"EnemiesType": "Elite", "SpawnTimeAfterLevelStart": 30.5, "EnemyNumber": 10000}]})");
     const LevelData* level = engine::Resources::Load<LevelData>(LevelPath(1));
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->PlayerProperties, engine::Resources::Load<PlayerProperties>("Data/Player/Good"));
@@ -102,18 +102,19 @@ TEST_F(LevelDataRead, EveryFieldComesFromItsMemberAndWavesKeepTheirOrder) {
     EXPECT_FLOAT_EQ(level->DifficultyMultiplier, 1.25f);
     ASSERT_EQ(level->Waves.size(), 3u);
     EXPECT_EQ(level->Waves[0].EnemiesType, EnemyType::Boss);
-    EXPECT_FLOAT_EQ(level->Waves[0].SpawnTimeAfterLevelStart, 30.5f);
+    EXPECT_FLOAT_EQ(level->Waves[0].SpawnTimeAfterLevelStart, 2.0f);
     EXPECT_EQ(level->Waves[0].EnemyNumber, 1);
     EXPECT_EQ(level->Waves[1].EnemiesType, EnemyType::Normal);
     EXPECT_FLOAT_EQ(level->Waves[1].SpawnTimeAfterLevelStart, 2.0f);
     EXPECT_EQ(level->Waves[1].EnemyNumber, 4);
     EXPECT_EQ(level->Waves[2].EnemiesType, EnemyType::Elite);
-    EXPECT_EQ(level->Waves[2].EnemyNumber, 0);
+    EXPECT_FLOAT_EQ(level->Waves[2].SpawnTimeAfterLevelStart, 30.5f);
+    EXPECT_EQ(level->Waves[2].EnemyNumber, 10000);
 }
 
 TEST_F(LevelDataRead, FieldsLeftOutTakeTheCodeDefaults) {
     folder.Write("Data/Levels/Level_1", R"({"type": "LevelData", "PlayerProperties": "Data/Player/Good"})");
-    folder.Write("Data/Levels/Level_2", R"({"type": "LevelData", "PlayerProperties": "Data/Player/Good", "Waves": [{}]})");
+    folder.Write("Data/Levels/Level_2", R"({"type": "LevelData", "PlayerProperties": "Data/Player/Good", "Waves": [{"EnemyNumber": 1}]})");
     const LevelData* bare = engine::Resources::Load<LevelData>(LevelPath(1));
     ASSERT_NE(bare, nullptr);
     EXPECT_FLOAT_EQ(bare->DifficultyMultiplier, 0.5f);
@@ -124,7 +125,6 @@ TEST_F(LevelDataRead, FieldsLeftOutTakeTheCodeDefaults) {
     ASSERT_EQ(blankWave->Waves.size(), 1u);
     EXPECT_EQ(blankWave->Waves[0].EnemiesType, EnemyType::Normal);
     EXPECT_FLOAT_EQ(blankWave->Waves[0].SpawnTimeAfterLevelStart, 0.0f);
-    EXPECT_EQ(blankWave->Waves[0].EnemyNumber, 0);
 }
 
 TEST_F(LevelDataRead, AMissingLevelOrAnotherTypeGivesNone) {
@@ -158,7 +158,7 @@ const BadLevelCase BAD_LEVEL_CASES[] = {
     {"WaveNotAnObject", R"({"type": "LevelData", "PlayerProperties": "Data/Player/Good", "Waves": [3]})",
      {"field 'Waves[0]' must be an object"}},
     {"WaveOfUnknownEnemies", R"({"type": "LevelData", "PlayerProperties": "Data/Player/Good",
-        "Waves": [{"EnemiesType": "Normal"}, {"EnemiesType": "Dragon"}]})",
+        "Waves": [{"EnemiesType": "Normal", "EnemyNumber": 1}, {"EnemiesType": "Dragon", "EnemyNumber": 1}]})",
      {"field 'Waves[1].EnemiesType' names no EnemyType 'Dragon'"}},
     {"WaveOfEnemiesByNumber", R"({"type": "LevelData", "PlayerProperties": "Data/Player/Good", "Waves": [{"EnemiesType": 2}]})",
      {"field 'Waves[0].EnemiesType' must be the name of a member of EnemyType"}},
@@ -167,6 +167,28 @@ const BadLevelCase BAD_LEVEL_CASES[] = {
      {"field 'Waves[0].SpawnTimeAfterLevelStart' must be a number"}},
     {"WaveCountAsFraction", R"({"type": "LevelData", "PlayerProperties": "Data/Player/Good", "Waves": [{"EnemyNumber": 2.5}]})",
      {"field 'Waves[0].EnemyNumber' must be an integer"}},
+    {"WaveWithoutACount", R"({"type": "LevelData", "PlayerProperties": "Data/Player/Good", "Waves": [{}]})",
+     {"field 'Waves[0].EnemyNumber' is missing"}},
+    {"WaveOfNoEnemies", R"({"type": "LevelData", "PlayerProperties": "Data/Player/Good", "Waves": [{"EnemyNumber": 0}]})",
+     {"field 'Waves[0].EnemyNumber' must be from 1 to 10000 (it is 0)"}},
+    {"WaveOfMinusFive", R"({"type": "LevelData", "PlayerProperties": "Data/Player/Good", "Waves": [{"EnemyNumber": -5}]})",
+     {"field 'Waves[0].EnemyNumber' must be from 1 to 10000 (it is -5)"}},
+    {"WaveOfAMillion", R"({"type": "LevelData", "PlayerProperties": "Data/Player/Good", "Waves": [{"EnemyNumber": 1000000}]})",
+     {"field 'Waves[0].EnemyNumber' must be from 1 to 10000 (it is 1000000)"}},
+    {"WaveBeforeTheStart", R"({"type": "LevelData", "PlayerProperties": "Data/Player/Good",
+        "Waves": [{"SpawnTimeAfterLevelStart": -2, "EnemyNumber": 1}]})",
+     {"field 'Waves[0].SpawnTimeAfterLevelStart' must be at least 0 (it is -2)"}},
+    {"WaveBeforeTheOneAheadOfIt", R"({"type": "LevelData", "PlayerProperties": "Data/Player/Good",
+        "Waves": [{"SpawnTimeAfterLevelStart": 12, "EnemyNumber": 1}, {"SpawnTimeAfterLevelStart": 2, "EnemyNumber": 1}]})",
+     {"field 'Waves[1].SpawnTimeAfterLevelStart' must not be earlier than the wave before it (it is 2, the wave before "
+      "starts at 12)"}},
+    {"DifficultyBeyondAnyNumber", R"({"type": "LevelData", "PlayerProperties": "Data/Player/Good", "DifficultyMultiplier": 1e400})",
+     {"damaged JSON", "number overflow"}},
+    {"DifficultyBeyondAFloat", R"({"type": "LevelData", "PlayerProperties": "Data/Player/Good", "DifficultyMultiplier": 1e39})",
+     {"field 'DifficultyMultiplier' is out of range: 1e+39 does not fit in a 32-bit number"}},
+    {"NestedTooDeep", R"({"type": "LevelData", "Waves": )" "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+     "]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}",
+     {"nested deeper than 128 levels"}},
     {"Malformed", R"({"type": "LevelData", "Waves": [})", {"malformed JSON"}},
 };
 

@@ -9,10 +9,12 @@
 #include "GameStateManagement/GameStateManager.h"
 #include "Utilities/Events.h"
 #include "Utilities/ServiceLocator.h"
+#include "engine/storage/FileWriter.h"
 #include "engine/storage/Storage.h"
 #include "engine/ui/Text.h"
 #include "support/TestWorld.h"
 #include "support/TestFolder.h"
+#include "support/ThrownMessage.h"
 
 namespace {
 
@@ -56,6 +58,7 @@ TEST_F(GameFlowTest, FreshStartWinsThreeLevelsAndComesBackToTheFirst) {
     EXPECT_EQ(save.CurrentLevelProgress.LevelNumber, 1);
     EXPECT_FALSE(save.CurrentLevelProgress.IsCurrentLevelStarted);
     EXPECT_EQ(save.PreviousLevelProgress.LevelNumber, 1);
+    world.Engine().System<engine::FileWriter>().Wait();  // the level end's save is written in the background
     std::ifstream file(world.SaveFile());
     std::stringstream text;
     text << file.rdbuf();
@@ -89,7 +92,8 @@ TEST_F(GameFlowTest, CountdownSendsNPlusOneTicksAndEndsAtNSeconds) {
 
 TEST_F(GameFlowTest, ContinueOnlyForTheFirstLevelOfTheRun) {
     world.WriteSave(R"({"CurrentLevelProgress": {"LevelNumber": 2, "IsCurrentLevelStarted": true,
-        "DefeatedEnemiesNumber": 3, "CurrentHealth": 40}, "TotalDefeatedEnemiesNumber": 9})");
+        "DefeatedEnemiesNumber": 3, "CurrentHealth": 40}, "PreviousLevelProgress": {"LevelNumber": 2,
+        "IsCurrentLevelStarted": true, "DefeatedEnemiesNumber": 6, "CurrentHealth": 0}, "TotalDefeatedEnemiesNumber": 9})");
     Start();
     EXPECT_EQ(PanelKind(world), "Continue");
     EXPECT_EQ(LevelLine(world), "Level 2");
@@ -140,7 +144,9 @@ TEST_F(GameFlowTest, PlayerDeathLosesTheLevelAfterThePopupDelay) {
 }
 
 TEST_F(GameFlowTest, MissingLevelAssetPlaysTheFirstLevelInstead) {
-    world.WriteSave(R"({"CurrentLevelProgress": {"LevelNumber": 7}})");
+    world.WriteSave(R"({"CurrentLevelProgress": {"LevelNumber": 7, "IsCurrentLevelStarted": false,
+        "DefeatedEnemiesNumber": 0, "CurrentHealth": 200}, "PreviousLevelProgress": {"LevelNumber": 7,
+        "IsCurrentLevelStarted": true, "DefeatedEnemiesNumber": 0, "CurrentHealth": 0}, "TotalDefeatedEnemiesNumber": 0})");
     Start();
     EXPECT_EQ(LevelLine(world), "Level 7");
     world.PressPanel();
@@ -184,17 +190,46 @@ TEST_F(GameFlowTest, DeadEnemyGoesBackToItsPoolAfterTheDelay) {
     EXPECT_EQ(world.Save().CurrentLevelProgress.DefeatedEnemiesNumber, 1);
 }
 
-TEST(ClearPersistentData, DeletesTheFolderOrSaysThereIsNone) {
-    const auto folder = TestFolder() / "ClearPersistentData";
-    std::filesystem::create_directories(folder / "inner");
-    std::ofstream(folder / "PlayerData") << "{}";
-    engine::Storage::SetPersistentDataPath(folder.string());
+class ClearPersistentData : public ::testing::Test {
+protected:
+    ClearPersistentData() { engine::Storage::SetPersistentDataPath(data.string()); }
+    void Put(const std::string& name) const {
+        std::filesystem::create_directories((data / name).parent_path());
+        std::ofstream(data / name) << "{}";
+    }
+    std::vector<std::string> Lines(engine::LogLevel level) const { return log.Lines(level); }
+
+    std::filesystem::path data = TestFolder() / "data";
     engine::LogCapture log;
     GameStateManager manager;
+};
+
+TEST_F(ClearPersistentData, DeletesTheGamesOwnFolderOrSaysThereIsNone) {
+    for (const char* name : {"PlayerData", "PlayerData.tmp", "PlayerData.damaged-1", "PlayerData.damaged-12"}) Put(name);
     manager.ClearPersistentData();
-    EXPECT_FALSE(std::filesystem::exists(folder));
+    EXPECT_FALSE(std::filesystem::exists(data));
     manager.ClearPersistentData();
-    EXPECT_EQ(log.Lines(engine::LogLevel::Info), (std::vector<std::string>{"Tüm veriler silindi!", "Veri dizini bulunamadı."}));
+    EXPECT_EQ(Lines(engine::LogLevel::Info), (std::vector<std::string>{"Tüm veriler silindi!", "Veri dizini bulunamadı."}));
+}
+
+TEST_F(ClearPersistentData, RefusesAFolderThatHoldsAnythingElseAndDeletesNothing) {
+    struct Case {
+        const char* Foreign;
+        const char* Named;  // in the error
+    };
+    for (const Case& c : {Case{"docs/letter.txt", "docs, a folder"}, Case{"notes.txt", "notes.txt"},
+                          Case{"PlayerData.damaged-x", "PlayerData.damaged-x"}, Case{"PlayerData.bak", "PlayerData.bak"}}) {
+        SCOPED_TRACE(c.Foreign);
+        std::filesystem::remove_all(data);
+        Put("PlayerData");
+        Put(c.Foreign);
+        const std::string message = ThrownMessage<std::runtime_error>([&] { manager.ClearPersistentData(); });
+        EXPECT_NE(message.find(c.Named), std::string::npos) << message;
+        EXPECT_NE(message.find("not the game's; nothing was deleted"), std::string::npos) << message;
+        EXPECT_TRUE(std::filesystem::exists(data / "PlayerData"));
+        EXPECT_TRUE(std::filesystem::exists(data / c.Foreign));
+    }
+    EXPECT_TRUE(Lines(engine::LogLevel::Info).empty());
 }
 
 }  // namespace

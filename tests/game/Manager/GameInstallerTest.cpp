@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "GameElements/Character/Enemy/Enemy.h"
 #include "GameElements/Character/Enemy/EnemySpawner.h"
@@ -88,7 +90,8 @@ TEST(GameInstaller, ASecondInstallerFailsAtItsFirstRegistration) {
     engine::Scene second;
     engine::SceneAssembler::AssembleScene(second, scene);
     second.Load();
-    EXPECT_TRUE(world.Log().Contains("Service of type SaveSettings is already registered."));
+    EXPECT_EQ(world.Engine().Failure(),
+              std::optional<std::string>{"The game cannot start: Service of type SaveSettings is already registered."});
 }
 
 }  // namespace

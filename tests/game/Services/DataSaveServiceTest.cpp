@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -13,6 +18,7 @@
 #include "WriteCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/storage/FileWriter.h"
 #include "engine/storage/Storage.h"
 
 using engine::Storage;
@@ -68,36 +74,39 @@ TEST_F(DataSaveServiceTest, ReadsTheSavedRecord) {
     EXPECT_EQ(service.Data()->ToJson(), saved.ToJson());
 }
 
-TEST_F(DataSaveServiceTest, MembersLeftOutTakeTheCodeDefaultsAndUnknownOnesAreIgnored) {
-    struct Case {
-        const char* Text;
-        SaveData Expected;
-    };
-    const Case cases[] = {
-        {"{}", SaveData{}},
-        {R"({"CurrentLevelProgress": {"LevelNumber": 3}})", Record(Progress(3, false, 0, 0), Progress(1, false, 0, 0), 0)},
-        {R"({"PreviousLevelProgress": {"IsCurrentLevelStarted": true, "CurrentHealth": 40}, "TotalDefeatedEnemiesNumber": 8})",
-         Record(Progress(1, false, 0, 0), Progress(1, true, 0, 40), 8)},
-        {R"({"Version": 2, "CurrentLevelProgress": {"LevelNumber": 2, "Score": "high"}})",
-         Record(Progress(2, false, 0, 0), Progress(1, false, 0, 0), 0)},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Text);
-        folder.Write(c.Text);
-        auto service = MakeService();
-        bool found = false;
-        service.Initialize(found);
-        EXPECT_TRUE(found);
-        EXPECT_EQ(service.Data()->ToJson(), c.Expected.ToJson());
-    }
+TEST_F(DataSaveServiceTest, MembersUnknownToTheRecordAreIgnored) {
+    const SaveData saved = Record(Progress(2, false, 0, 90), Progress(1, true, 4, 40), 8);
+    engine::Json json = saved.ToJson();
+    json["Version"] = 2;
+    json["CurrentLevelProgress"]["Score"] = "high";
+    folder.Write(json.dump(4));
+    auto service = MakeService();
+    bool found = false;
+    service.Initialize(found);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(service.Data()->ToJson(), saved.ToJson());
     EXPECT_TRUE(log.Lines().empty());
+}
+
+// A whole record whose `path` member is replaced by `value` (or left out when it is empty).
+std::string RecordWith(const std::string& path, const std::string& value) {
+    engine::Json json = Record(Progress(2, true, 4, 35), Progress(2, true, 9, 60), 19).ToJson();
+    const auto dot = path.find('.');
+    engine::Json& owner = dot == std::string::npos ? json : json[path.substr(0, dot)];
+    const std::string key = dot == std::string::npos ? path : path.substr(dot + 1);
+    if (value.empty())
+        owner.erase(key);
+    else
+        owner[key] = engine::Json::parse(value);
+    return json.dump(4);
 }
 
 TEST_F(DataSaveServiceTest, DamagedFileIsKeptAsideWithOneErrorLineAndLoadsAsNoData) {
     struct Case {
-        const char* Text;
+        std::string Text;
         const char* Problem;  // part of the error line
     };
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     const Case cases[] = {
         {"{", "malformed JSON"},
         {"{\n    \"CurrentLevelProgress\": {\n        \"LevelNumber\": 2,", "malformed JSON"},
@@ -106,15 +115,31 @@ TEST_F(DataSaveServiceTest, DamagedFileIsKeptAsideWithOneErrorLineAndLoadsAsNoDa
         {"42", "the root must be an object"},
         {"null", "the root must be an object"},
         {R"("progress")", "the root must be an object"},
-        {R"({"TotalDefeatedEnemiesNumber": "five"})", "'TotalDefeatedEnemiesNumber' must be an integer"},
-        {R"({"CurrentLevelProgress": 3})", "'CurrentLevelProgress' must be an object"},
-        {R"({"CurrentLevelProgress": null})", "'CurrentLevelProgress' must be an object"},
-        {R"({"PreviousLevelProgress": {"IsCurrentLevelStarted": 1}})",
+        {"{}", "'CurrentLevelProgress' is missing"},
+        {RecordWith("PreviousLevelProgress", ""), "'PreviousLevelProgress' is missing"},
+        {RecordWith("TotalDefeatedEnemiesNumber", ""), "'TotalDefeatedEnemiesNumber' is missing"},
+        {RecordWith("CurrentLevelProgress.CurrentHealth", ""), "'CurrentLevelProgress.CurrentHealth' is missing"},
+        {RecordWith("TotalDefeatedEnemiesNumber", R"("five")"), "'TotalDefeatedEnemiesNumber' must be an integer"},
+        {RecordWith("CurrentLevelProgress", "3"), "'CurrentLevelProgress' must be an object"},
+        {RecordWith("CurrentLevelProgress", "null"), "'CurrentLevelProgress' must be an object"},
+        {RecordWith("PreviousLevelProgress.IsCurrentLevelStarted", "1"),
          "'PreviousLevelProgress.IsCurrentLevelStarted' must be true or false"},
-        {R"({"CurrentLevelProgress": {"LevelNumber": 2.5}})", "'CurrentLevelProgress.LevelNumber' must be an integer"},
+        {RecordWith("CurrentLevelProgress.LevelNumber", "2.5"), "'CurrentLevelProgress.LevelNumber' must be an integer"},
+        // Out of range: for the file, and for the record.
+        {R"({"TotalDefeatedEnemiesNumber": 1e400})", "number overflow"},
+        {R"({"CurrentLevelProgress": {"DefeatedEnemiesNumber": -1e999}})", "number overflow"},
+        {RecordWith("TotalDefeatedEnemiesNumber", "2147483648"), "does not fit in a 32-bit integer"},
+        {RecordWith("CurrentLevelProgress.LevelNumber", "0"), "'CurrentLevelProgress.LevelNumber' must be at least 1 (it is 0)"},
+        {RecordWith("PreviousLevelProgress.CurrentHealth", "-40"),
+         "'PreviousLevelProgress.CurrentHealth' must be at least 0 (it is -40)"},
+        {RecordWith("CurrentLevelProgress.DefeatedEnemiesNumber", "-4"),
+         "'CurrentLevelProgress.DefeatedEnemiesNumber' must be at least 0 (it is -4)"},
+        {RecordWith("TotalDefeatedEnemiesNumber", "-1"), "'TotalDefeatedEnemiesNumber' must be at least 0 (it is -1)"},
+        // Deep enough to exhaust the stack of whoever walks the tree.
+        {deep, "nested deeper than 128 levels"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.Text);
+        SCOPED_TRACE(c.Text.substr(0, 200));
         for (const std::string& name : folder.Names()) folder.Remove(name);
         log.Clear();
         folder.Write(c.Text);
@@ -174,11 +199,16 @@ TEST_F(DataSaveServiceTest, InterruptedSaveLeavesTheOldFileOrTheNewOne) {
             service.Data()->TotalDefeatedEnemiesNumber = 9;
             const std::string newText = service.Data()->ToJson().dump(4);
 
+            log.Clear();
             Storage::SetWriteStageHook([&](Stage stage) {
                 if (stage == c.CrashAfter) throw std::runtime_error("simulated crash");
             });
-            EXPECT_THROW(service.Save(), std::runtime_error);
+            service.Save();
+            engine.System<engine::FileWriter>().Wait();
             Storage::SetWriteStageHook({});
+            EXPECT_EQ(log.Lines(engine::LogLevel::Error),
+                      std::vector<std::string>{DataSaveService<SaveData>::WriteFailureLine("simulated crash")});
+            EXPECT_FALSE(folder.Exists("PlayerData.tmp"));
 
             if (c.NewFileInPlace) {
                 EXPECT_EQ(folder.Read(), newText);
@@ -263,7 +293,9 @@ TEST_F(DataSaveServiceTest, StartAfterStopRunsOneNewLoopOnItsOwnTimer) {
     EXPECT_EQ(writes.Count(), 2);
 }
 
-TEST_F(DataSaveServiceTest, FailedAutoSaveEndsTheLoopWithAnErrorLine) {
+TEST_F(DataSaveServiceTest, FailedAutoSaveIsAnErrorLineAndTheNextOneTriesAgain) {
+    const std::string good = Record(Progress(2, true, 3, 70), Progress(1, false, 0, 0), 3).ToJson().dump(4);
+    folder.Write(good);
     auto service = MakeService();
     bool found = false;
     service.Initialize(found);
@@ -272,17 +304,79 @@ TEST_F(DataSaveServiceTest, FailedAutoSaveEndsTheLoopWithAnErrorLine) {
         if (stage == Storage::WriteStage::TemporaryWritten) throw std::runtime_error("No space left on device");
     });
     RunFor(5.25f);
-    EXPECT_EQ(log.Lines(engine::LogLevel::Error), (std::vector<std::string>{"No space left on device"}));
-    EXPECT_FALSE(folder.Exists());
+    EXPECT_EQ(folder.Read(), good) << "the last good file stays";
+    RunFor(5.0f);
+    engine.System<engine::FileWriter>().Wait();
+    EXPECT_EQ(log.Lines(engine::LogLevel::Error),
+              std::vector<std::string>(2, DataSaveService<SaveData>::WriteFailureLine("No space left on device")));
 
     WriteCounter writes;  // replaces the failing hook
-    RunFor(20.0f);
-    EXPECT_EQ(writes.Count(), 0);
-
-    service.StopAutoSave();
-    service.StartAutoSave();
-    RunFor(5.25f);
+    service.Data()->TotalDefeatedEnemiesNumber = 4;
+    RunFor(5.0f);
     EXPECT_EQ(writes.Count(), 1);
+    EXPECT_EQ(folder.Read(), service.Data()->ToJson().dump(4));
+    service.StopAutoSave();
+}
+
+TEST_F(DataSaveServiceTest, SavesLandInTheOrderTheyWereMadeAndSaveAndWaitReportsItsOwnFailure) {
+    auto service = MakeService();
+    bool found = false;
+    service.Initialize(found);
+    for (int total = 1; total <= 20; ++total) {
+        service.Data()->TotalDefeatedEnemiesNumber = total;
+        service.Save();
+    }
+    EXPECT_EQ(service.SaveAndWait(), std::nullopt);
+    EXPECT_EQ(folder.Read(), service.Data()->ToJson().dump(4));
+
+    Storage::SetWriteStageHook([](Storage::WriteStage stage) {
+        if (stage == Storage::WriteStage::TemporaryFlushed) throw std::runtime_error("Input/output error");
+    });
+    EXPECT_EQ(service.SaveAndWait(), std::optional<std::string>{"Input/output error"});
+    EXPECT_TRUE(log.Lines().empty()) << "the caller reports it";
+}
+
+TEST_F(DataSaveServiceTest, AFileThatCannotBeReadIsKeptAsideAndNeverWrittenOver) {
+    struct Case {
+        const char* Name;
+        std::function<void(const std::string& file)> Make;
+        const char* Problem;
+    };
+    const Case cases[] = {
+        {"a folder", [](const std::string& file) { std::filesystem::create_directory(file); }, "it is a folder"},
+        {"a pipe", [](const std::string& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }, "it is a pipe"},
+        {"a link to itself", [](const std::string& file) { std::filesystem::create_symlink(file, file); },
+         "Too many levels of symbolic links"},
+        {"a link to /dev/zero", [](const std::string& file) { std::filesystem::create_symlink("/dev/zero", file); },
+         "it is a device"},
+        {"larger than a text file may be",
+         [](const std::string& file) {
+             std::ofstream{file};
+             std::filesystem::resize_file(file, Storage::MAX_TEXT_BYTES + 1);
+         },
+         "more than"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::filesystem::remove_all(folder.Path());
+        std::filesystem::create_directory(folder.Path());
+        log.Clear();
+        c.Make(folder.File());
+        auto service = MakeService();
+        bool found = true;
+        service.Initialize(found);
+        EXPECT_FALSE(found);
+        EXPECT_TRUE(service.SavingAllowed());
+        EXPECT_EQ(folder.Names(), (std::vector<std::string>{"PlayerData.damaged-1"}));
+        ASSERT_EQ(log.Lines(engine::LogLevel::Error).size(), 1u);
+        const std::string line = log.Lines(engine::LogLevel::Error)[0];
+        EXPECT_NE(line.find("Unreadable save file"), std::string::npos) << line;
+        EXPECT_NE(line.find(c.Problem), std::string::npos) << line;
+        EXPECT_NE(line.find("kept as " + folder.File("PlayerData.damaged-1")), std::string::npos) << line;
+
+        service.SaveAndWait();  // a fresh file where the unreadable one was
+        EXPECT_EQ(folder.Names(), (std::vector<std::string>{"PlayerData", "PlayerData.damaged-1"}));
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -20,6 +21,7 @@
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/resources/AssetReader.h"
+#include "engine/storage/FileWriter.h"
 #include "engine/storage/Storage.h"
 #include "support/ThrownMessage.h"
 
@@ -310,20 +312,53 @@ TEST_F(SaveSystemTest, PauseAndQuitSaveTheLevelUnderWay) {
     }
 }
 
-TEST_F(SaveSystemTest, FailedWriteAtALevelEndStopsTheRaiseAndLeavesAutoSaveOn) {
+TEST_F(SaveSystemTest, FailedWriteIsOneErrorLineTheGameGoesOnAndTheNextSavePointTriesAgain) {
     StartGame();
     StartLevel();
     const std::string file = folder.Read();
     engine::Storage::SetWriteStageHook([](engine::Storage::WriteStage stage) {
         if (stage == engine::Storage::WriteStage::TemporaryWritten) throw std::runtime_error("No space left on device");
     });
-    EXPECT_THROW(Events::GameStates::OnLevelEnd.Raise(true), std::runtime_error);
-    EXPECT_FALSE(later->SeenFile.has_value()) << "a later handler ran";
-    EXPECT_EQ(folder.Read(), file);
+    Events::GameStates::OnLevelEnd.Raise(true);
+    EXPECT_EQ(later->SeenRecord, Memory()) << "the handlers after the save system ran";
+    EXPECT_EQ(folder.Read(), file) << "the last good file stays";
+    EXPECT_EQ(log.Lines(engine::LogLevel::Error),
+              std::vector<std::string>{DataSaveService<SaveData>::WriteFailureLine("No space left on device")});
 
     WriteCounter writes;
-    RunFor(static_cast<float>(saveSettings.SaveIntervalInSeconds) + 0.25f);
+    RunFor(3 * static_cast<float>(saveSettings.SaveIntervalInSeconds));
+    EXPECT_EQ(writes.Count(), 0) << "the level end stopped the auto-save all the same";
+    StartLevel();
     EXPECT_EQ(writes.Count(), 1);
+    EXPECT_EQ(folder.Read(), Memory());
+}
+
+TEST_F(SaveSystemTest, AQuitWhoseSaveFailsTellsTheEngineAndAFailedPauseIsAnErrorLine) {
+    StartGame();
+    StartLevel();
+    engine.System<engine::FileWriter>().Wait();  // the level start's save is not this test's
+    engine::Storage::SetWriteStageHook([](engine::Storage::WriteStage stage) {
+        if (stage == engine::Storage::WriteStage::TemporaryOpened) throw std::runtime_error("Read-only file system");
+    });
+    Events::OnApplicationPause.Raise();
+    EXPECT_EQ(log.Lines(engine::LogLevel::Error),
+              std::vector<std::string>{DataSaveService<SaveData>::WriteFailureLine("Read-only file system")});
+    EXPECT_EQ(engine.Failure(), std::nullopt);
+
+    log.Clear();
+    Events::OnApplicationQuit.Raise();
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_EQ(engine.Failure(), std::optional<std::string>{"Cannot save the progress at quit: Read-only file system"});
+}
+
+TEST_F(SaveSystemTest, DefeatedCountsStopAtTheLargestNumberTheFileHolds) {
+    constexpr int MAX = std::numeric_limits<int>::max();
+    folder.Write(Text(Record(Progress(1, false, MAX - 1, 90), Progress(1, true, 0, 20), MAX - 1)));
+    StartGame();
+    StartLevel();
+    for (int i = 0; i < 3; ++i) Events::Enemies::OnEnemyDead.Raise(nullptr);
+    EXPECT_EQ(saveSystem->Data()->CurrentLevelProgress.DefeatedEnemiesNumber, MAX);
+    EXPECT_EQ(saveSystem->Data()->TotalDefeatedEnemiesNumber, MAX);
 }
 
 TEST_F(SaveSystemTest, DamagedSaveFileIsKeptAsideAndTheGameStartsWithFreshProgress) {
