@@ -1,13 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "Scene/HeadlessRun.h"
+#include "engine/resources/Json.h"
 #include "engine/storage/Storage.h"
+#include "support/Deadline.h"
 #include "support/TestWorld.h"
+#include "support/TextFile.h"
 
 namespace {
 
@@ -94,6 +104,206 @@ TEST(HeadlessRun, AStopEndsTheRunThroughTheQuitSave) {
     const volatile std::sig_atomic_t stop = 1;
     EXPECT_EQ(HeadlessRun(options, out, err).Run(stop), 0);
     EXPECT_TRUE(std::filesystem::exists(assets.SaveFile()));
+}
+
+// ---- Bad input: every case ends by itself, with one clear line, and loses nothing saved.
+
+namespace fs = std::filesystem;
+
+// Sets the member at `pointer` of an asset file of the test's folder to `value`.
+void Edit(const TestAssets& assets, const std::string& file, const std::string& pointer, const engine::Json& value) {
+    const fs::path path = assets.AssetsFolder() / file;
+    engine::Json json = engine::Json::parse(ReadText(path));
+    json[engine::Json::json_pointer{pointer}] = value;
+    std::ofstream(path) << json.dump(4);
+}
+
+// Replaces the first `from` in an asset file with `to`: for text that JSON cannot hold as a value.
+void Replace(const TestAssets& assets, const std::string& file, const std::string& from, const std::string& to) {
+    const fs::path path = assets.AssetsFolder() / file;
+    std::string text = ReadText(path);
+    const auto at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from << " in " << file;
+    std::ofstream(path) << text.replace(at, from.size(), to);
+}
+
+std::string Nested(int depth) { return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']'); }
+
+const std::string SETTINGS = "Resources/Settings/GameSettings.json";
+const std::string LEVEL_1 = "Resources/Data/Levels/Level_1.json";
+const std::string PLAYER_1 = "Resources/Data/Player/PlayerProperties_Level1.json";
+const std::string ENEMY = "Resources/Data/Enemies/EnemyData_Normal.json";
+const std::string ENEMY_TEMPLATE = "Templates/Enemy_Normal.json";
+
+enum class Kept { Nothing, InPlace, Aside };
+
+struct BadRunCase {
+    const char* Name;
+    std::function<void(const TestAssets&)> Damage;
+    int ExitCode;
+    // Exit 1: part of the last line, which begins "arena: ". Exit 0: part of exactly one error line.
+    std::string Line;
+    Kept Save = Kept::Nothing;
+};
+
+void PrintTo(const BadRunCase& badCase, std::ostream* out) { *out << badCase.Name; }
+
+void WriteValidSave(const TestAssets& assets) { assets.WriteSave(VALUABLE_SAVE); }
+
+template <typename F>
+std::function<void(const TestAssets&)> WithSave(F damage) {
+    return [damage](const TestAssets& assets) {
+        WriteValidSave(assets);
+        damage(assets);
+    };
+}
+
+std::function<void(const TestAssets&)> SaveText(const std::string& text) {
+    return [text](const TestAssets& assets) { assets.WriteSave(text); };
+}
+
+std::function<void(const TestAssets&)> EditAsset(std::string file, std::string pointer, engine::Json value) {
+    return [=](const TestAssets& assets) { Edit(assets, file, pointer, value); };
+}
+
+const std::vector<BadRunCase>& BadRunCases() {
+    using engine::Json;
+    static const std::vector<BadRunCase> cases = {
+        // The save file cannot be read, or holds no record: kept aside, the game plays fresh.
+        {"SaveIsAFolder", [](const TestAssets& a) { fs::create_directories(a.SaveFile() / "inner"); }, 0,
+         "Cannot read " + std::string{"{data}"} + ": it is a folder; kept as", Kept::Aside},
+        {"SaveIsAPipe", [](const TestAssets& a) { fs::create_directories(a.DataFolder()); ::mkfifo(a.SaveFile().c_str(), 0644); }, 0,
+         ": it is a pipe; kept as", Kept::Aside},
+        {"SaveIsALinkLoop", [](const TestAssets& a) { fs::create_directories(a.DataFolder()); fs::create_symlink(a.SaveFile(), a.SaveFile()); }, 0,
+         ": Too many levels of symbolic links; kept as", Kept::Aside},
+        {"SaveIsDevZero", [](const TestAssets& a) { fs::create_directories(a.DataFolder()); fs::create_symlink("/dev/zero", a.SaveFile()); }, 0,
+         ": it is a device; kept as", Kept::Aside},
+        {"SaveHolds1e400", SaveText(R"({"TotalDefeatedEnemiesNumber": 1e400})"), 0, "number overflow parsing '1e400'; kept as", Kept::Aside},
+        {"SaveHoldsMinus1e999", SaveText(R"({"TotalDefeatedEnemiesNumber": -1e999})"), 0, "number overflow parsing '-1e999'; kept as", Kept::Aside},
+        {"SaveIsAnEmptyObject", SaveText("{}"), 0, "field 'CurrentLevelProgress' is missing; kept as", Kept::Aside},
+        {"SaveWithNegativeHealth", SaveText(std::string{VALUABLE_SAVE}.replace(VALUABLE_SAVE.find("150"), 3, "-40")), 0,
+         "field 'PreviousLevelProgress.CurrentHealth' must be at least 0 (it is -40); kept as", Kept::Aside},
+        {"SaveNested100000Deep", SaveText(Nested(100000)), 0, "nested deeper than 128 levels at byte 129; kept as", Kept::Aside},
+        // Writes that fail: one error line each, the game goes on, the quit fails with its reason.
+        {"TemporaryFileIsAFolder", WithSave([](const TestAssets& a) { fs::create_directories(fs::path{a.SaveFile()} += ".tmp"); }), 1,
+         "Cannot save the progress at quit: Cannot create {data}.tmp: Is a directory", Kept::InPlace},
+        {"DataFolderIsAFile",
+         [](const TestAssets& a) {
+             std::ofstream{a.DataFolder()};
+         },
+         1, "Cannot save the progress at quit: Cannot create the folder {folder}: Not a directory"},
+        {"DataFolderNameTooLong",
+         [](const TestAssets& a) { engine::Storage::SetPersistentDataPath((a.DataFolder() / std::string(300, 'x')).string()); }, 1,
+         "Cannot save the progress at quit: Cannot create the folder {folder}: File name too long"},
+        // Assets that leave the flow with no way on, found when the level starts.
+        {"NoFirstLevel", [](const TestAssets& a) { fs::remove(a.AssetsFolder() / LEVEL_1); }, 1,
+         "The game cannot go on: No level asset at Data/Levels/Level_1."},
+        {"MalformedLevel", [](const TestAssets& a) { a.Author(LEVEL_1, R"({"type": "LevelData", )"); }, 1,
+         "The game cannot go on: {assets}/" + LEVEL_1 + ": malformed JSON"},
+        {"MalformedPlayerProperties", [](const TestAssets& a) { a.Author(PLAYER_1, R"({"type": "PlayerProperties", "MaxHealth": )"); }, 1,
+         "The game cannot go on: {assets}/" + LEVEL_1 + ": field 'PlayerProperties' refers to a bad asset: {assets}/" + PLAYER_1 +
+             ": malformed JSON"},
+        {"LevelNested100000Deep", [](const TestAssets& a) { a.Author(LEVEL_1, Nested(100000)); }, 1,
+         "{assets}/" + LEVEL_1 + ": damaged JSON: nested deeper than 128 levels"},
+        {"WaveOfMinusFive", EditAsset(LEVEL_1, "/Waves/0/EnemyNumber", -5), 1,
+         "{assets}/" + LEVEL_1 + ": field 'Waves[0].EnemyNumber' must be from 1 to 10000 (it is -5)"},
+        {"WaveOfNone", EditAsset(LEVEL_1, "/Waves/0/EnemyNumber", 0), 1, "field 'Waves[0].EnemyNumber' must be from 1 to 10000 (it is 0)"},
+        {"PlayerWithoutHealth", EditAsset(PLAYER_1, "/MaxHealth", 0), 1, PLAYER_1 + ": field 'MaxHealth' must be at least 1 (it is 0)"},
+        {"PlayerAttacksEveryFrame", EditAsset(PLAYER_1, "/AttackRateInSeconds", 0), 1,
+         PLAYER_1 + ": field 'AttackRateInSeconds' must be greater than 0 (it is 0)"},
+        {"PlayerBackwards", EditAsset(PLAYER_1, "/Speed", -4.5), 1, PLAYER_1 + ": field 'Speed' must be at least 0 (it is -4.5)"},
+        // Assets found wrong before anything runs.
+        {"NoCountdown", EditAsset(SETTINGS, "/LevelSettings/LevelCountdownDurationInSeconds", 0), 1,
+         "cannot assemble the arena: {assets}/" + SETTINGS + ": field 'LevelSettings.LevelCountdownDurationInSeconds' must be at least 1 (it is 0)"},
+        {"CountdownOfMinusFive", EditAsset(SETTINGS, "/LevelSettings/LevelCountdownDurationInSeconds", -5), 1,
+         "field 'LevelSettings.LevelCountdownDurationInSeconds' must be at least 1 (it is -5)"},
+        {"NoLevels", EditAsset(SETTINGS, "/LevelSettings/MaxLevel", 0), 1, "field 'LevelSettings.MaxLevel' must be at least 1 (it is 0)"},
+        {"SavesEveryFrame", EditAsset(SETTINGS, "/SaveSettings/SaveIntervalInSeconds", 0), 1,
+         "field 'SaveSettings.SaveIntervalInSeconds' must be at least 1 (it is 0)"},
+        {"SpawnDelayBelowZero", EditAsset(SETTINGS, "/EnemySettings/InWaveSpawnDelayInSeconds", -0.3), 1,
+         "field 'EnemySettings.InWaveSpawnDelayInSeconds' must be at least 0 (it is -0.3)"},
+        {"EnemiesBackwards", EditAsset(SETTINGS, "/EnemySettings/BaseSpeed", -3), 1, "field 'EnemySettings.BaseSpeed' must be at least 0 (it is -3)"},
+        {"PoolOfAMillion", EditAsset(SETTINGS, "/EnemySettings/PoolSettings/Properties/Normal/ExpansionSize", 1000000), 1,
+         "field 'EnemySettings.PoolSettings.Properties.Normal.ExpansionSize' must be from 1 to 10000 (it is 1000000)"},
+        {"SettingsHold1e400", [](const TestAssets& a) { Replace(a, SETTINGS, "2.5", "1e400"); }, 1,
+         "{assets}/" + SETTINGS + ": damaged JSON: [json.exception.out_of_range.406] number overflow parsing '1e400'"},
+        {"EnemyWithoutHealth", EditAsset(ENEMY, "/MaxHealth", 0), 1, ENEMY + ": field 'MaxHealth' must be at least 1 (it is 0)"},
+        {"EnemyOfMinusHundredHealth", EditAsset(ENEMY, "/MaxHealth", -100), 1, ENEMY + ": field 'MaxHealth' must be at least 1 (it is -100)"},
+        {"EnemyAttacksEveryFrame", EditAsset(ENEMY, "/AttackRateInSeconds", 0), 1,
+         ENEMY + ": field 'AttackRateInSeconds' must be greater than 0 (it is 0)"},
+        {"EnemyWithoutMass", EditAsset(ENEMY, "/Mass", 0), 1, ENEMY + ": field 'Mass' must be greater than 0 (it is 0)"},
+        {"EnemyMassBeyondAFloat", [](const TestAssets& a) { Replace(a, ENEMY, "\"Mass\": 1.0", "\"Mass\": 1e39"); }, 1,
+         ENEMY + ": field 'Mass' is out of range: 1e+39 does not fit in a 32-bit number"},
+        {"TemplateOfAnUnknownComponent", EditAsset(ENEMY_TEMPLATE, "/components/3/type", "NoSuchComponent"), 1,
+         ENEMY_TEMPLATE + ": field 'components[3].type' names an unknown component type 'NoSuchComponent'"},
+        {"TemplateLinkToAMissingChild", EditAsset(ENEMY_TEMPLATE, "/components/0/_health", "NoSuchChild"), 1,
+         ENEMY_TEMPLATE + ": field 'components[0]._health' names no object 'NoSuchChild'"},
+        {"NoSpawnPoints", EditAsset("Scene/Arena.json", "/objects/2/components/0/_spawnPoints", Json::array()), 1,
+         "Scene/Arena.json: field 'objects[2].components[0]._spawnPoints' must name at least one spawn point"},
+    };
+    return cases;
+}
+
+// "{assets}", "{data}" and "{folder}" in a case's line stand for the test's asset folder, save
+// file and persistent data folder.
+std::string Expand(const std::string& line, const TestAssets& assets) {
+    return Substitute(line, {{"{assets}", assets.AssetsFolder().string()},
+                             {"{data}", assets.SaveFile().string()},
+                             {"{folder}", engine::Storage::PersistentDataPath()}});
+}
+
+class BadRun : public ::testing::TestWithParam<BadRunCase> {};
+
+TEST_P(BadRun, EndsByItselfWithOneClearLineAndLosesNothing) {
+    const BadRunCase& badCase = GetParam();
+    TestAssets assets;
+    badCase.Damage(assets);
+    HeadlessOptions options;
+    options.Levels = 1;
+    options.AssetsFolder = assets.AssetsFolder().string();
+    options.Seed = 7;
+    options.Quiet = true;
+    std::ostringstream out;
+    std::ostringstream err;
+    const volatile std::sig_atomic_t stop = 0;
+    int exitCode = -1;
+    {
+        const Deadline deadline{std::chrono::seconds{120}, badCase.Name};
+        exitCode = HeadlessRun(options, out, err).Run(stop);
+    }
+    const std::string line = Expand(badCase.Line, assets);
+    const std::vector<std::string> lines = LinesOf(err.str());
+    EXPECT_EQ(exitCode, badCase.ExitCode) << err.str();
+    if (badCase.ExitCode != 0) {
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back().rfind("arena: ", 0), 0u) << lines.back();
+        EXPECT_NE(lines.back().find(line), std::string::npos) << lines.back() << "\nnot: " << line;
+    } else {
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(line) != std::string::npos; }), 1)
+            << err.str() << "\nnot once: " << line;
+        EXPECT_EQ(err.str().find("arena:"), std::string::npos) << err.str();
+    }
+    if (badCase.Save == Kept::InPlace) {
+        EXPECT_EQ(ReadText(assets.SaveFile()), VALUABLE_SAVE);
+    }
+    if (badCase.Save == Kept::Aside) {
+        EXPECT_TRUE(fs::exists(fs::symlink_status(fs::path{assets.SaveFile()} += ".damaged-1")));
+        EXPECT_TRUE(fs::is_regular_file(assets.SaveFile())) << "the fresh progress is saved at the quit";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(HeadlessRun, BadRun, ::testing::ValuesIn(BadRunCases()),
+                         [](const auto& info) { return std::string{info.param.Name}; });
+
+TEST(HeadlessRun, APlantedLinkAtTheTemporaryFileIsNeverWrittenThrough) {
+    TestAssets assets;
+    WriteValidSave(assets);
+    const fs::path victim = assets.DataFolder().parent_path() / "victim";
+    std::ofstream(victim) << "precious";
+    fs::create_symlink(victim, fs::path{assets.SaveFile()} += ".tmp");
+    PlayHeadless(assets, 1);
+    EXPECT_EQ(ReadText(victim), "precious");
+    EXPECT_NE(ReadText(assets.SaveFile()).find("\"TotalDefeatedEnemiesNumber\": 77"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/ChildProcess.h"
+#include "support/TestWorld.h"
+#include "support/TextFile.h"
+
+// The arena executable as a user runs it: bad flags, bad data folders and clear-data, each
+// ending with one clear line and its exit code, losing nothing.
+namespace {
+
+namespace fs = std::filesystem;
+
+void Write(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+// A test's own assets (the world's short levels), a data folder beside them and a working
+// folder; all of it readable by the unprivileged user.
+struct Place : TestAssets {
+    Place() {
+        fs::create_directories(Work());
+        for (const fs::path& folder : {AssetsFolder().parent_path(), Work()})
+            fs::permissions(folder, fs::perms::all, fs::perm_options::add);
+    }
+    fs::path Root() const { return AssetsFolder().parent_path(); }
+    fs::path Work() const { return Root() / "work"; }
+    fs::path Data() const { return DataFolder(); }
+    void MakeData(fs::perms mode = fs::perms::all) const {
+        fs::create_directories(Data());
+        fs::permissions(Data(), mode);
+    }
+    void Save(fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read) const {
+        Write(SaveFile(), VALUABLE_SAVE);
+        fs::permissions(SaveFile(), mode);
+    }
+};
+
+struct CommandCase {
+    const char* Name;
+    std::vector<std::string> Arguments;  // "{data}", "{assets}", "{root}" stand for the place's folders
+    std::function<void(const Place&)> Prepare;
+    bool AsNobody;  // for cases that need file permissions to hold
+    int ExitCode;
+    std::string LastErrLine;  // the whole last line of the errors; empty when there must be none
+    std::string Holds;        // part of a line the output or the errors must hold, when not empty
+    std::function<void(const Place&)> Check;
+};
+
+void PrintTo(const CommandCase& c, std::ostream* out) { *out << c.Name; }
+
+// One level of the world's short levels; in the place's data folder unless `more` names another.
+std::vector<std::string> Play(std::vector<std::string> more = {}) {
+    std::vector<std::string> arguments = {"--levels", "1", "--quiet", "--seed", "7", "--assets", "{assets}"};
+    if (std::find(more.begin(), more.end(), "--data-dir") == more.end()) more.insert(more.end(), {"--data-dir", "{data}"});
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+}
+
+void Nothing(const Place&) {}
+
+void SaveKeptInPlace(const Place& place) { EXPECT_EQ(ReadText(place.SaveFile()), VALUABLE_SAVE); }
+
+constexpr int CLI_ERROR = 105;  // the flag library's exit code for a value it refused
+
+const std::vector<CommandCase>& CommandCases() {
+    static const std::vector<CommandCase> cases = {
+        // Flags: what was expected, in words.
+        {"PressAfterNotANumber", Play({"--press-after", "nan"}), Nothing, false, CLI_ERROR,
+         "arena: --press-after: expected a number of seconds from 0 to 600, got 'nan'", "", Nothing},
+        {"PressAfterBeyondAnyWait", Play({"--press-after", "1e30"}), Nothing, false, CLI_ERROR,
+         "arena: --press-after: expected a number of seconds from 0 to 600, got '1e30'", "", Nothing},
+        {"PressAfterAsText", Play({"--press-after", "abc"}), Nothing, false, CLI_ERROR,
+         "arena: --press-after: expected a number of seconds from 0 to 600, got 'abc'", "", Nothing},
+        {"PressAfterBelowZero", Play({"--press-after", "-1"}), Nothing, false, CLI_ERROR,
+         "arena: --press-after: expected a number of seconds from 0 to 600, got '-1'", "", Nothing},
+        {"NoLevels", Play({"--levels", "0"}), Nothing, false, CLI_ERROR,
+         "arena: --levels: expected a whole number of levels, 1 or more, got '0'", "", Nothing},
+        {"LevelsAsText", Play({"--levels", "abc"}), Nothing, false, CLI_ERROR,
+         "arena: --levels: expected a whole number of levels, 1 or more, got 'abc'", "", Nothing},
+        {"SeedBelowZero", Play({"--seed", "-1"}), Nothing, false, CLI_ERROR,
+         "arena: --seed: expected a whole number from 0 to 4294967295, got '-1'", "", Nothing},
+        {"SeedBeyondItsRange", Play({"--seed", "4294967296"}), Nothing, false, CLI_ERROR,
+         "arena: --seed: expected a whole number from 0 to 4294967295, got '4294967296'", "", Nothing},
+        {"DataFolderIsAFile", Play({"--data-dir", "{root}/file"}), [](const Place& p) { Write(p.Root() / "file", ""); }, false,
+         CLI_ERROR, "arena: --data-dir: '{root}/file' is not a folder", "", Nothing},
+        {"DataFolderUnderAFile", Play({"--data-dir", "{root}/file/data"}), [](const Place& p) { Write(p.Root() / "file", ""); },
+         false, CLI_ERROR, "arena: --data-dir: '{root}/file/data' lies under '{root}/file', which is not a folder", "", Nothing},
+        {"DataFolderIsDevNull", Play({"--data-dir", "/dev/null"}), Nothing, false, CLI_ERROR,
+         "arena: --data-dir: '/dev/null' is not a folder", "", Nothing},
+        {"DataFolderNameTooLong", Play({"--data-dir", "{root}/" + std::string(300, 'x')}), Nothing, false, CLI_ERROR,
+         "arena: --data-dir: '{root}/" + std::string(300, 'x') + "' holds a name longer than 255 characters", "", Nothing},
+        {"DataFolderEmpty", Play({"--data-dir", ""}), Nothing, false, CLI_ERROR,
+         "arena: --data-dir: expected a folder, got an empty path", "", Nothing},
+        // Permissions: a save that cannot be read is never written over.
+        {"SaveUnreadable", Play(), [](const Place& p) { p.MakeData(); p.Save(fs::perms::none); }, true, 0, "",
+         "error: Unreadable save file: Cannot read {data}/PlayerData: Permission denied; kept as {data}/PlayerData.damaged-1, "
+         "starting without save data\n",
+         [](const Place& p) {
+             EXPECT_EQ(ReadText(fs::path{p.SaveFile()} += ".damaged-1"), VALUABLE_SAVE);
+             EXPECT_NE(ReadText(p.SaveFile()).find("\"LevelNumber\""), std::string::npos);
+         }},
+        {"SaveUnreadableInAReadOnlyFolder", Play(),
+         [](const Place& p) {
+             p.MakeData();
+             p.Save(fs::perms::none);
+             fs::permissions(p.Data(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                           fs::perms::others_read | fs::perms::others_exec);
+         },
+         true, 0, "",
+         "error: Unreadable save file: Cannot read {data}/PlayerData: Permission denied; it cannot be moved aside (Permission "
+         "denied), so the game starts without save data and saves nothing in this run\n",
+         SaveKeptInPlace},
+        {"ReadOnlyDataFolder", Play(),
+         [](const Place& p) {
+             p.MakeData();
+             p.Save();
+             fs::permissions(p.Data(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+         },
+         true, 1, "arena: Cannot save the progress at quit: Cannot create {data}/PlayerData.tmp: Permission denied",
+         "error: Cannot save the progress: Cannot create {data}/PlayerData.tmp: Permission denied; the last saved file stays as "
+         "it was, the next save tries again\n",
+         SaveKeptInPlace},
+        {"DataFolderCannotBeMade", Play({"--data-dir", "{root}/locked/data"}),
+         [](const Place& p) {
+             fs::create_directories(p.Root() / "locked");
+             fs::permissions(p.Root() / "locked", fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+         },
+         true, 1, "arena: Cannot save the progress at quit: Cannot create the folder {root}/locked/data: Permission denied", "", Nothing},
+        // clear-data deletes the game's own folder only.
+        {"ClearsTheGamesOwnFolder", {"clear-data", "--data-dir", "{data}"},
+         [](const Place& p) {
+             p.MakeData();
+             p.Save();
+             Write(p.Data() / "PlayerData.damaged-1", "{");
+         },
+         false, 0, "", "Tüm veriler silindi!\n", [](const Place& p) { EXPECT_FALSE(fs::exists(p.Data())); }},
+        {"ClearsNothingWhereThereIsNoFolder", {"clear-data", "--data-dir", "{data}"}, Nothing, false, 0, "", "Veri dizini bulunamadı.\n",
+         Nothing},
+        {"RefusesAFolderOfOtherFiles", {"clear-data", "--data-dir", "{data}"},
+         [](const Place& p) {
+             p.MakeData();
+             p.Save();
+             Write(p.Data() / "docs" / "letter.txt", "dear");
+         },
+         false, 1, "arena: clear-data: {data} holds {data}/docs, a folder, which is not the game's; nothing was deleted", "",
+         [](const Place& p) {
+             EXPECT_EQ(ReadText(p.Data() / "docs" / "letter.txt"), "dear");
+             SaveKeptInPlace(p);
+         }},
+        {"RefusesTheWorkingFolder", {"clear-data", "--data-dir", "."}, [](const Place& p) { Write(p.Work() / "notes.txt", "mine"); },
+         false, 1, "arena: clear-data: . holds ./notes.txt, which is not the game's; nothing was deleted", "",
+         [](const Place& p) { EXPECT_EQ(ReadText(p.Work() / "notes.txt"), "mine"); }},
+        {"ClearDataThatFails", {"clear-data", "--data-dir", "{data}"},
+         [](const Place& p) {
+             p.MakeData();
+             p.Save();
+             fs::permissions(p.Data(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+         },
+         true, 1, "arena: clear-data: Cannot delete {data}/PlayerData: Permission denied", "", SaveKeptInPlace},
+    };
+    return cases;
+}
+
+std::string Expand(const std::string& text, const Place& place) {
+    return Substitute(text, {{"{data}", place.Data().string()}, {"{assets}", place.AssetsFolder().string()}, {"{root}", place.Root().string()}});
+}
+
+class ArenaCommand : public ::testing::TestWithParam<CommandCase> {};
+
+TEST_P(ArenaCommand, EndsWithOneClearLineAndLosesNothing) {
+    const CommandCase& c = GetParam();
+    const Place place;
+    c.Prepare(place);
+    std::vector<std::string> arguments;
+    for (const std::string& argument : c.Arguments) arguments.push_back(Expand(argument, place));
+    ChildProcess::Options options;
+    options.WorkingFolder = place.Work().string();
+    // The superuser reads and writes past every permission; the case runs as nobody instead.
+    options.AsNobody = c.AsNobody && ::geteuid() == 0;
+    const ChildProcess run = ChildProcess::Run(ARENA_EXECUTABLE, arguments, options);
+
+    ASSERT_FALSE(run.TimedOut) << "the run never ended";
+    EXPECT_EQ(run.ExitCode, c.ExitCode) << run.Err;
+    const std::vector<std::string> errors = LinesOf(run.Err);
+    if (c.LastErrLine.empty()) {
+        for (const std::string& line : errors) EXPECT_EQ(line.rfind("arena:", 0), std::string::npos) << line;
+    } else {
+        ASSERT_FALSE(errors.empty());
+        EXPECT_EQ(errors.back(), Expand(c.LastErrLine, place));
+    }
+    if (c.ExitCode == CLI_ERROR) {
+        EXPECT_EQ(errors.size(), 1u) << run.Err;
+    }
+    if (!c.Holds.empty()) {
+        EXPECT_NE((run.Out + run.Err).find(Expand(c.Holds, place)), std::string::npos) << run.Out << run.Err;
+    }
+    c.Check(place);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arena, ArenaCommand, ::testing::ValuesIn(CommandCases()),
+                         [](const auto& info) { return std::string{info.param.Name}; });
+
+}  // namespace

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+// Runs a program to its end and keeps what it printed. A run that outlives its time limit is
+// killed, so a program that never ends fails its test at once.
+struct ChildProcess {
+    struct Options {
+        std::string WorkingFolder = ".";
+        bool AsNobody = false;  // as the unprivileged user, so that file permissions hold for it
+        std::chrono::seconds TimeLimit{120};
+    };
+
+    static ChildProcess Run(const std::string& program, const std::vector<std::string>& arguments, const Options& options);
+
+    int ExitCode = -1;        // -1 when it was killed or did not start
+    bool TimedOut = false;
+    std::string Out;
+    std::string Err;
+};
