@@ -13,6 +13,7 @@
 #include "Utilities/ServiceLocator.h"
 #include "engine/core/SceneAssembler.h"
 #include "engine/log/Log.h"
+#include "engine/resources/Resources.h"
 
 void LevelSystem::ReadEditorData(const engine::ComponentReader& reader) {
     // Every wave not centred ahead of the player is centred on one of them.
@@ -40,7 +41,11 @@ engine::Task<> LevelSystem::StartLevel(bool continueLevel) {
                                        LevelResourcePath(progress.LevelNumber)));
         progress.LevelNumber = 1;
         levelData = co_await GetLevelData(1);
-        if (!levelData) throw std::runtime_error(fmt::format("No level asset at {0}.", LevelResourcePath(1)));
+        if (!levelData) {
+            const std::string first = LevelResourcePath(1);
+            throw std::runtime_error(fmt::format("No level asset at {0}: {1} is missing or holds no LevelData.", first,
+                                                 engine::Resources::FilePath(first)));
+        }
     }
     _playerSystem->SetPlayerProperties(levelData->PlayerProperties);
     _enemySpawner->Reinitialize(_saveSystem->Data()->CurrentLevelProgress, *levelData, continueLevel);

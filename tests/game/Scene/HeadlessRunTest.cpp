@@ -197,7 +197,7 @@ const std::vector<BadRunCase>& BadRunCases() {
          "Cannot save the progress at quit: Cannot create the folder {folder}: File name too long"},
         // Assets that leave the flow with no way on, found when the level starts.
         {"NoFirstLevel", [](const TestAssets& a) { fs::remove(a.AssetsFolder() / LEVEL_1); }, 1,
-         "The game cannot go on: No level asset at Data/Levels/Level_1."},
+         "The game cannot go on: No level asset at Data/Levels/Level_1: {assets}/" + LEVEL_1 + " is missing or holds no LevelData."},
         {"MalformedLevel", [](const TestAssets& a) { a.Author(LEVEL_1, R"({"type": "LevelData", )"); }, 1,
          "The game cannot go on: {assets}/" + LEVEL_1 + ": malformed JSON"},
         {"MalformedPlayerProperties", [](const TestAssets& a) { a.Author(PLAYER_1, R"({"type": "PlayerProperties", "MaxHealth": )"); }, 1,
