@@ -51,10 +51,10 @@ private:
     std::mutex _mutex;
     std::condition_variable _queuedOrStopped;
     std::condition_variable _ended;
-    std::deque<Job> _queue;     // asked for, not yet written; the front one may be in hand
+    std::deque<Job> _queue;     // asked for, not yet taken up by the thread
     std::deque<Job> _finished;  // written or failed, not yet reported
     std::atomic<bool> _hasFinished = false;
-    std::size_t _inHand = 0;
+    std::size_t _inHand = 0;    // 1 while the thread writes
     bool _stopping = false;
     std::thread _thread;  // started by the first write
 };

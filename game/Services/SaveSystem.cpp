@@ -60,10 +60,17 @@ void SaveSystem::OnApplicationPause() {
     if (const auto failure = _saveService->SaveAndWait()) engine::Log::Error(SaveService::WriteFailureLine(*failure));
 }
 
-// Nothing comes after the quit to try again, so whoever runs the frames learns of a failure.
+// Nothing comes after the quit to try again, so whoever runs the frames learns of a failure;
+// when the game had already failed, that reason stays the run's and this one goes to the log.
 void SaveSystem::OnApplicationQuit() {
-    if (const auto failure = _saveService->SaveAndWait())
-        engine::Engine::Current().Fail("Cannot save the progress at quit: " + *failure);
+    const auto failure = _saveService->SaveAndWait();
+    if (!failure) return;
+    const std::string line = "Cannot save the progress at quit: " + *failure;
+    engine::Engine& engine = engine::Engine::Current();
+    if (engine.Failure())
+        engine::Log::Error(line);
+    else
+        engine.Fail(line);
 }
 
 void SaveSystem::OnGameStarted() {

@@ -349,6 +349,11 @@ TEST_F(SaveSystemTest, AQuitWhoseSaveFailsTellsTheEngineAndAFailedPauseIsAnError
     Events::OnApplicationQuit.Raise();
     EXPECT_TRUE(log.Lines().empty());
     EXPECT_EQ(engine.Failure(), std::optional<std::string>{"Cannot save the progress at quit: Read-only file system"});
+
+    // A game that had failed before keeps that reason; the failed quit goes to the log.
+    Events::OnApplicationQuit.Raise();
+    EXPECT_EQ(log.Lines(engine::LogLevel::Error),
+              std::vector<std::string>{"Cannot save the progress at quit: Read-only file system"});
 }
 
 TEST_F(SaveSystemTest, DefeatedCountsStopAtTheLargestNumberTheFileHolds) {
