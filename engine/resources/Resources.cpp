@@ -1,6 +1,7 @@
 #include "engine/resources/Resources.h"
 
 #include <filesystem>
+#include <system_error>
 
 namespace engine {
 namespace {
@@ -33,7 +34,9 @@ Asset* Resources::Cached(const std::string& resourcePath) {
 
 std::unique_ptr<Json> Resources::ReadIfPresent(const std::string& resourcePath) {
     const std::string file = FilePath(resourcePath);
-    if (!std::filesystem::is_regular_file(file)) return nullptr;
+    // A path no file can have (a name too long, say) holds no asset either.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return nullptr;
     return std::make_unique<Json>(ReadJsonFile(file));
 }
 

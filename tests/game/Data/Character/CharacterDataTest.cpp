@@ -211,6 +211,7 @@ TEST(CharacterDataLoad, AMissingPathOrAnotherTypeGivesNone) {
     EXPECT_EQ(engine::Resources::Load<PlayerProperties>("Data/Nobody"), nullptr);
     EXPECT_EQ(engine::Resources::Load<PlayerProperties>("Data/Enemy"), nullptr);
     EXPECT_EQ(engine::Resources::Load<PlayerProperties>("Data/Untyped"), nullptr);
+    EXPECT_EQ(engine::Resources::Load<PlayerProperties>("Data/" + std::string(300, 'x')), nullptr) << "a name no file can have";
     EXPECT_NE(engine::Resources::Load<EnemyData>("Data/Enemy"), nullptr);
 }
 
