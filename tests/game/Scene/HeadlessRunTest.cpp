@@ -171,7 +171,7 @@ const std::vector<BadRunCase>& BadRunCases() {
     static const std::vector<BadRunCase> cases = {
         // The save file cannot be read, or holds no record: kept aside, the game plays fresh.
         {"SaveIsAFolder", [](const TestAssets& a) { fs::create_directories(a.SaveFile() / "inner"); }, 0,
-         "Cannot read " + std::string{"{data}"} + ": it is a folder; kept as", Kept::Aside},
+         "Cannot read {data}: it is a folder; kept as", Kept::Aside},
         {"SaveIsAPipe", [](const TestAssets& a) { fs::create_directories(a.DataFolder()); ::mkfifo(a.SaveFile().c_str(), 0644); }, 0,
          ": it is a pipe; kept as", Kept::Aside},
         {"SaveIsALinkLoop", [](const TestAssets& a) { fs::create_directories(a.DataFolder()); fs::create_symlink(a.SaveFile(), a.SaveFile()); }, 0,
