@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/ChildProcess.h"
+#include "support/TestFolder.h"
 #include "support/TestWorld.h"
 #include "support/TextFile.h"
 
@@ -30,7 +31,7 @@ void Write(const fs::path& file, const std::string& text) {
 struct Place : TestAssets {
     Place() {
         fs::create_directories(Work());
-        for (const fs::path& folder : {AssetsFolder().parent_path(), Work()})
+        for (const fs::path& folder : {TestFolder(), Root(), Work()})
             fs::permissions(folder, fs::perms::all, fs::perm_options::add);
     }
     fs::path Root() const { return AssetsFolder().parent_path(); }

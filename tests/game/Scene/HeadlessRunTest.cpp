@@ -65,7 +65,9 @@ TEST(HeadlessRun, ALostLastLevelStillPrintsItsResultAndTheDeadPanel) {
     ASSERT_NE(settings.find(countdown), std::string::npos);
     settings.replace(settings.find(countdown), countdown.size(), "\"LevelCountdownDurationInSeconds\": 60");
     assets.Author("Resources/Settings/GameSettings.json", settings);
-    assets.WriteSave(R"({"CurrentLevelProgress": {"LevelNumber": 2, "CurrentHealth": 200}})");
+    assets.WriteSave(R"({"CurrentLevelProgress": {"LevelNumber": 2, "IsCurrentLevelStarted": false, "DefeatedEnemiesNumber": 0,
+        "CurrentHealth": 200}, "PreviousLevelProgress": {"LevelNumber": 2, "IsCurrentLevelStarted": true,
+        "DefeatedEnemiesNumber": 0, "CurrentHealth": 200}, "TotalDefeatedEnemiesNumber": 0})");
 
     const std::string out = PlayHeadless(assets, 1);
     const std::string dead = "Panel Dead: Level 2 | defeated 0 | total 0 | health 1 / 1\n";

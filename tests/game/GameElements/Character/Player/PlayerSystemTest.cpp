@@ -113,7 +113,8 @@ TEST_P(LevelStartTest, PutsThePlayerAtTheSpawnPointAliveAtTheLevelsFullHealth) {
     const BeforeTheLevel before = GetParam();
     if (before == BeforeTheLevel::SavedLowerHealth)
         world.WriteSave(R"({"CurrentLevelProgress": {"LevelNumber": 2, "IsCurrentLevelStarted": true,
-            "DefeatedEnemiesNumber": 0, "CurrentHealth": 40}})");
+            "DefeatedEnemiesNumber": 0, "CurrentHealth": 40}, "PreviousLevelProgress": {"LevelNumber": 2,
+            "IsCurrentLevelStarted": true, "DefeatedEnemiesNumber": 3, "CurrentHealth": 90}, "TotalDefeatedEnemiesNumber": 3})");
     Start();
     if (before == BeforeTheLevel::ADeath || before == BeforeTheLevel::AWonLevelWithAHit) {
         StartLevel();
