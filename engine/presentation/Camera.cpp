@@ -1,11 +1,11 @@
 #include "engine/presentation/Camera.h"
 
-#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
 #include "engine/core/SceneAssembler.h"
 #include "engine/core/Transform.h"
+#include "engine/presentation/ColorField.h"
 
 namespace engine {
 namespace {
@@ -15,23 +15,15 @@ constexpr float MIN_DEPTH = 1e-6f;
 
 Camera::~Camera() { Withdraw(); }
 
-std::vector<Camera*>& Camera::EnabledCameras() {
-    // Cameras enlist while enabled, so finding the main one does not scan the scene every frame.
-    static std::vector<Camera*> cameras;
-    return cameras;
-}
-
 Camera* Camera::Main() {
-    for (Camera* camera : EnabledCameras())
+    for (Camera* camera : Members())
         if (camera->_isMain) return camera;
     return nullptr;
 }
 
-void Camera::OnEnable() { EnabledCameras().push_back(this); }
+void Camera::OnEnable() { Enlist(); }
 
 void Camera::OnDisable() { Withdraw(); }
-
-void Camera::Withdraw() { std::erase(EnabledCameras(), this); }
 
 void Camera::SetScreenSize(int width, int height) {
     if (width <= 0 || height <= 0) throw std::invalid_argument("A camera's screen size must be positive.");
@@ -52,6 +44,7 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
 void Camera::ReadEditorData(const ComponentReader& reader) {
     reader.Value("main", _isMain);
     reader.Value("fieldOfView", _fieldOfView);
+    _backgroundColor = ReadColor(reader.Fields(), "backgroundColor", _backgroundColor);
     if (!(_fieldOfView > 0.0f && _fieldOfView < 180.0f)) reader.Fields().Fail("fieldOfView", "must lie between 0 and 180 degrees");
     int width = _pixelWidth;
     int height = _pixelHeight;

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/core/Component.h"
+#include "engine/core/Roster.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -11,7 +10,7 @@ class ComponentReader;
 
 // A perspective camera looking along its forward axis. Screen points are in pixels from the
 // bottom-left corner, with the depth along the view axis, in world units, as z.
-class Camera final : public Component {
+class Camera final : public Component, public Roster<Camera> {
 public:
     ~Camera() override;
 
@@ -33,7 +32,11 @@ public:
 
     Vector3 WorldToScreenPoint(Vector3 world) const;
 
-    // "main" (true), "fieldOfView" in degrees (60), "screenWidth" (1080), "screenHeight" (1920).
+    // What the screen shows where nothing is drawn.
+    Color BackgroundColor() const { return _backgroundColor; }
+
+    // "main" (true), "fieldOfView" in degrees (60), "screenWidth" (1080), "screenHeight" (1920),
+    // "backgroundColor" [r, g, b] (dark blue-grey).
     void ReadEditorData(const ComponentReader& reader);
 
 protected:
@@ -41,9 +44,7 @@ protected:
     void OnDisable() override;
 
 private:
-    static std::vector<Camera*>& EnabledCameras();
-    void Withdraw();
-
+    Color _backgroundColor{0.10f, 0.12f, 0.16f, 1.0f};
     float _fieldOfView = 60.0f;
     int _pixelWidth = 1080;
     int _pixelHeight = 1920;

@@ -4,9 +4,12 @@
 
 #include "engine/core/SceneAssembler.h"
 #include "engine/core/Transform.h"
+#include "engine/presentation/ColorField.h"
 #include "engine/time/Time.h"
 
 namespace engine {
+
+TrailRenderer::~TrailRenderer() { Withdraw(); }
 
 void TrailRenderer::Clear() {
     _points.clear();
@@ -27,6 +30,9 @@ void TrailRenderer::Update() {
 void TrailRenderer::ReadEditorData(const ComponentReader& reader) {
     reader.Value("emitting", _emitting);
     reader.Value("time", _time);
+    reader.Value("width", _width);
+    if (_width < 0.0f) reader.Fields().Fail("width", "must not be negative");
+    _color = ReadColor(reader.Fields(), "color", _color);
 }
 
 }  // namespace engine

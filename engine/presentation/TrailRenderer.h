@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Roster.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -10,13 +11,16 @@ namespace engine {
 class ComponentReader;
 
 // The trail an object leaves behind: while emitting, it records the object's world position
-// each frame and forgets points older than its time.
-class TrailRenderer final : public Component {
+// each frame and forgets points older than its time. It shows as a ribbon through its points
+// that narrows and fades towards the oldest.
+class TrailRenderer final : public Component, public Roster<TrailRenderer> {
 public:
     struct Point {
         Vector3 Position;
         double Time;  // game time when recorded
     };
+
+    ~TrailRenderer() override;
 
     // Removes every point, as when a pooled object is reused somewhere else.
     void Clear();
@@ -30,10 +34,16 @@ public:
 
     const std::vector<Point>& Points() const { return _points; }
 
-    // "emitting" (true), "time" in seconds (0.5).
+    // Across, in world units, at the newest point.
+    float Width() const { return _width; }
+    Color GetColor() const { return _color; }
+
+    // "emitting" (true), "time" in seconds (0.5), "width" (0.1), "color" [r, g, b(, a)] (white).
     void ReadEditorData(const ComponentReader& reader);
 
 protected:
+    void OnEnable() override { Enlist(); }
+    void OnDisable() override { Withdraw(); }
     void Update() override;
 
 private:
@@ -42,6 +52,8 @@ private:
 
     std::vector<Point> _points;
     float _time = 0.5f;
+    float _width = 0.1f;
+    Color _color{1.0f, 1.0f, 1.0f, 1.0f};
     int _clearCount = 0;
     bool _emitting = true;
 };

@@ -1,7 +1,5 @@
 #include "engine/presentation/VirtualCamera.h"
 
-#include <algorithm>
-
 #include "engine/core/SceneAssembler.h"
 #include "engine/core/Transform.h"
 #include "engine/presentation/Camera.h"
@@ -12,14 +10,9 @@ namespace engine {
 
 VirtualCamera::~VirtualCamera() { Withdraw(); }
 
-std::vector<VirtualCamera*>& VirtualCamera::EnabledRigs() {
-    static std::vector<VirtualCamera*> rigs;
-    return rigs;
-}
-
 VirtualCamera* VirtualCamera::Live() {
     VirtualCamera* live = nullptr;
-    for (VirtualCamera* rig : EnabledRigs())
+    for (VirtualCamera* rig : Members())
         if (!live || rig->_priority > live->_priority) live = rig;
     return live;
 }
@@ -35,11 +28,9 @@ Vector3 VirtualCamera::ShotPosition() const {
     return transform.Position() + transform.Rotation() * _noise->Offset();
 }
 
-void VirtualCamera::OnEnable() { EnabledRigs().push_back(this); }
+void VirtualCamera::OnEnable() { Enlist(); }
 
 void VirtualCamera::OnDisable() { Withdraw(); }
-
-void VirtualCamera::Withdraw() { std::erase(EnabledRigs(), this); }
 
 void VirtualCamera::Update() {
     if (_noise) _noise->Advance(Time::DeltaTime());

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <optional>
-#include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Roster.h"
 #include "engine/math/Math.h"
 #include "engine/presentation/CameraNoise.h"
 
@@ -15,7 +15,7 @@ class Transform;
 // A camera rig that drives the main camera: the live rig (the enabled one of highest priority,
 // the first enabled on ties) puts the main camera at its own pose plus its noise's wobble every
 // frame. A rig may follow a target at a fixed world offset.
-class VirtualCamera final : public Component {
+class VirtualCamera final : public Component, public Roster<VirtualCamera> {
 public:
     ~VirtualCamera() override;
 
@@ -47,9 +47,6 @@ protected:
     void Update() override;
 
 private:
-    static std::vector<VirtualCamera*>& EnabledRigs();
-    void Withdraw();
-
     std::optional<CameraNoise> _noise;
     Transform* _follow = nullptr;
     Vector3 _followOffset{0.0f};

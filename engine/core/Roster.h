@@ -1,0 +1,28 @@
+#pragma once
+
+#include <algorithm>
+#include <vector>
+
+namespace engine {
+
+// The enabled components of one type, kept as they enable and disable, so that a service that
+// visits them every frame neither searches the scene nor allocates. A component derives from
+// Roster<Itself>, enlists in OnEnable and withdraws in OnDisable and its destructor.
+template <typename T>
+class Roster {
+public:
+    // In the order they were enabled.
+    static const std::vector<T*>& Members() { return List(); }
+
+protected:
+    void Enlist() { List().push_back(static_cast<T*>(this)); }
+    void Withdraw() { std::erase(List(), static_cast<T*>(this)); }
+
+private:
+    static std::vector<T*>& List() {
+        static std::vector<T*> list;
+        return list;
+    }
+};
+
+}  // namespace engine
