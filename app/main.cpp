@@ -11,6 +11,7 @@
 
 #include "GameStateManagement/GameStateManager.h"
 #include "Scene/HeadlessRun.h"
+#include "WindowChoice.h"
 #include "engine/log/Log.h"
 #include "engine/storage/Storage.h"
 
@@ -81,7 +82,7 @@ int ClearData(engine::ConsoleSink& console) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"arena: a single-player 3D arena shooter, played headless"};
+    CLI::App app{"arena: a single-player 3D arena shooter, in a window or headless"};
     app.set_version_flag("--version", std::string{"arena "} + ARENA_VERSION);
     HeadlessOptions options;
     options.AssetsFolder = DefaultAssetsFolder(argv[0]);
@@ -103,6 +104,8 @@ int main(int argc, char** argv) {
     app.add_flag("--quiet", options.Quiet, "Leave out the game's information lines");
     // One line that names the flag and what it expected.
     app.failure_message([](const CLI::App*, const CLI::Error& error) { return "arena: " + std::string{error.what()} + "\n"; });
+    WindowChoice window;
+    window.AddFlags(app);
     auto* clearData = app.add_subcommand("clear-data", "Delete the persistent data folder and everything in it");
     clearData->fallthrough();  // --data-dir may follow the subcommand
     CLI11_PARSE(app, argc, argv);
@@ -114,5 +117,6 @@ int main(int argc, char** argv) {
     if (*clearData) return ClearData(console);
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
+    if (const auto code = window.Run(app, options, std::cout, std::cerr, stopRequested)) return *code;
     return HeadlessRun{options, std::cout, std::cerr}.Run(stopRequested);
 }

@@ -72,7 +72,7 @@ const char* TextOf(const engine::Text* text) { return text ? text->GetText().c_s
 HeadlessRun::HeadlessRun(HeadlessOptions options, std::ostream& out, std::ostream& err)
     : _options(std::move(options)), _out(out), _err(err) {}
 
-int HeadlessRun::Run(const volatile std::sig_atomic_t& stop) {
+int HeadlessRun::Run(const volatile std::sig_atomic_t& stop, RunView* view) {
     RunLog log{_out, _err, _options.Quiet};
     if (_options.Seed) engine::Random::SetSeed(*_options.Seed);
     engine::Engine engine;
@@ -95,6 +95,7 @@ int HeadlessRun::Run(const volatile std::sig_atomic_t& stop) {
     for (std::int64_t frame = 1; !engine.Failure(); ++frame) {
         engine.Tick(FRAME_SECONDS);
         Observe(engine.GetScene(), engine.GetClock().GameTime());
+        if (view && !view->Show(engine, frame)) break;
         if (stop || Finished(engine.GetClock().GameTime())) break;
         if (_options.Realtime)
             std::this_thread::sleep_until(start + std::chrono::duration<double>(static_cast<double>(frame) * FRAME_SECONDS));
@@ -154,11 +155,11 @@ void HeadlessRun::Observe(engine::Scene& scene, double now) {
         _openPanel = open;
         if (open) {
             PrintPanel(*open);
-            _pressAt = now + _options.PressAfterSeconds;
+            _pressAt = now + _options.PressAfterSeconds.value_or(0.0f);
             if (_levelsEnded > 0) _resultShown = true;
         }
     }
-    if (_openPanel && now + 1e-6 >= _pressAt && !Finished(now)) {
+    if (_openPanel && _options.PressAfterSeconds && now + 1e-6 >= _pressAt && !Finished(now)) {
         if (engine::Button* button = _openPanel->ActionButton()) button->Press();
     }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 namespace engine {
+class Engine;
 class Scene;
 }
 class UIPanel;
@@ -17,10 +18,20 @@ struct HeadlessOptions {
 
     int Levels = 3;                   // stop once this many levels have ended
     std::string AssetsFolder;
-    float PressAfterSeconds = 1.0f;   // game time between a panel opening and its button press
+    // Game time between a panel opening and its button press; none leaves the panels to the player.
+    std::optional<float> PressAfterSeconds = 1.0f;
     bool Realtime = false;            // pace the frames to the clock
     bool Quiet = false;               // leave out the game's information lines
     std::optional<std::uint32_t> Seed;
+};
+
+// What a run shows besides its printed lines, as a window draws each frame.
+class RunView {
+public:
+    virtual ~RunView() = default;
+    // After each frame's last step, with the frame's number from 1; false ends the run as a
+    // stop does.
+    virtual bool Show(engine::Engine& engine, std::int64_t frame) = 0;
 };
 
 // Plays the arena without a window, frame by frame at 1/60 s, pressing each panel's action
@@ -33,8 +44,8 @@ public:
 
     // Returns the process exit code. `stop` set (by a signal) ends the run as a quit does. A
     // game that cannot go on (Engine::Failure) ends it too, with the reason as its last line
-    // and exit code 1.
-    int Run(const volatile std::sig_atomic_t& stop);
+    // and exit code 1. A view, when given, shows every frame.
+    int Run(const volatile std::sig_atomic_t& stop, RunView* view = nullptr);
 
     // What the run hears of the game.
     void OnLevelStarted();

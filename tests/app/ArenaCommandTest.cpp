@@ -60,9 +60,10 @@ struct CommandCase {
 
 void PrintTo(const CommandCase& c, std::ostream* out) { *out << c.Name; }
 
-// One level of the world's short levels; in the place's data folder unless `more` names another.
+// One level of the world's short levels, headless also on a desktop; in the place's data folder
+// unless `more` names another.
 std::vector<std::string> Play(std::vector<std::string> more = {}) {
-    std::vector<std::string> arguments = {"--levels", "1", "--quiet", "--seed", "7", "--assets", "{assets}"};
+    std::vector<std::string> arguments = {"--headless", "--levels", "1", "--quiet", "--seed", "7", "--assets", "{assets}"};
     if (std::find(more.begin(), more.end(), "--data-dir") == more.end()) more.insert(more.end(), {"--data-dir", "{data}"});
     arguments.insert(arguments.end(), more.begin(), more.end());
     return arguments;

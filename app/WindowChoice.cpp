@@ -1,0 +1,102 @@
+#include "WindowChoice.h"
+
+#include <exception>
+#include <limits>
+#include <ostream>
+
+#include <CLI/CLI.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/presentation/Camera.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/Window.h"
+
+namespace {
+
+// Draws each frame of the run from the main camera and shows it; a close of the window ends the run.
+class WindowView final : public RunView {
+public:
+    // With a path: the picture is written there after that many frames and the run ends.
+    WindowView(engine::Window& window, const std::string& screenshotPath, int frames)
+        : _window(window), _screenshotPath(screenshotPath), _frames(frames) {}
+
+    bool Show(engine::Engine&, std::int64_t frame) override {
+        if (!_window.PollEvents()) return false;
+        if (engine::Camera* camera = engine::Camera::Main()) {
+            _window.FitCamera(*camera);
+            _renderer.Draw(*camera, _window.Width(), _window.Height());
+        }
+        if (!_screenshotPath.empty() && frame >= _frames) {
+            Screenshot();
+            return false;
+        }
+        _window.Present();
+        return true;
+    }
+
+    // Why the picture could not be written; empty when it was.
+    const std::string& Failure() const { return _failure; }
+
+private:
+    void Screenshot() {
+        try {
+            engine::WritePng(_window.ReadPixels(), _screenshotPath);
+        } catch (const std::exception& e) {
+            _failure = e.what();
+        }
+    }
+
+    engine::Window& _window;
+    const std::string& _screenshotPath;
+    int _frames;
+    engine::SceneRenderer _renderer;
+    std::string _failure;
+};
+
+}  // namespace
+
+void WindowChoice::AddFlags(CLI::App& app) {
+    auto* headless = app.add_flag("--headless", _headless, "Play without a window, even where there is a display");
+    app.add_flag("--window", _window,
+                 "Play in a window (the default where there is a display); its panels wait for the player unless "
+                 "--press-after, and it plays on until closed unless --levels")
+        ->excludes(headless);
+    _screenshot = app.add_option("--screenshot", _screenshotPath, "Play --frames frames, write the window's picture to this PNG file and end")
+                      ->excludes(headless);
+    auto* frames = app.add_option("--frames", _frames, "The frames to play before the screenshot")
+                       ->check(CLI::PositiveNumber)
+                       ->needs(_screenshot);
+    _screenshot->needs(frames);
+}
+
+std::optional<int> WindowChoice::Run(const CLI::App& app, HeadlessOptions options, std::ostream& out, std::ostream& err,
+                                     const volatile std::sig_atomic_t& stop) const {
+    const bool insisted = _window || *_screenshot;
+    if (insisted && !engine::Window::DisplayAvailable()) {
+        err << "arena: --window and --screenshot need a display, and neither DISPLAY nor WAYLAND_DISPLAY is set\n";
+        return 1;
+    }
+    if (!insisted && (_headless || !engine::Window::DisplayAvailable())) {
+        if (!_headless) err << "No display (DISPLAY or WAYLAND_DISPLAY is not set): playing headless\n";
+        return std::nullopt;
+    }
+    if (app.count("--press-after") == 0) options.PressAfterSeconds.reset();
+    if (app.count("--levels") == 0) options.Levels = std::numeric_limits<int>::max();
+    return RunInWindow(std::move(options), out, err, stop);
+}
+
+int WindowChoice::RunInWindow(HeadlessOptions options, std::ostream& out, std::ostream& err,
+                              const volatile std::sig_atomic_t& stop) const {
+    options.Realtime = _screenshotPath.empty();
+    try {
+        engine::Window screen;
+        WindowView view{screen, _screenshotPath, _frames};
+        const int code = HeadlessRun{options, out, err}.Run(stop, &view);
+        if (view.Failure().empty()) return code;
+        err << "arena: " << view.Failure() << '\n';
+        return 1;
+    } catch (const std::exception& e) {
+        err << "arena: " << e.what() << '\n';
+        return 1;
+    }
+}

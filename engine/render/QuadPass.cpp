@@ -1,0 +1,123 @@
+#include "engine/render/QuadPass.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Transform.h"
+#include "engine/presentation/ParticleSystem.h"
+#include "engine/presentation/SpriteRenderer.h"
+#include "engine/render/FrameView.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* VERTEX_SHADER = R"(
+precision highp float;
+layout(location = 0) in vec2 a_corner;
+layout(location = 1) in vec4 i_centre;
+layout(location = 2) in vec4 i_axisX;
+layout(location = 3) in vec4 i_axisY;
+layout(location = 4) in vec4 i_color;
+uniform mat4 u_viewProjection;
+out vec2 v_corner;
+out vec4 v_color;
+out float v_round;
+void main() {
+    vec3 world = i_centre.xyz + i_axisX.xyz * a_corner.x + i_axisY.xyz * a_corner.y;
+    v_corner = a_corner;
+    v_color = i_color;
+    v_round = i_centre.w;
+    gl_Position = u_viewProjection * vec4(world, 1.0);
+}
+)";
+
+constexpr const char* FRAGMENT_SHADER = R"(
+precision highp float;
+in vec2 v_corner;
+in vec4 v_color;
+in float v_round;
+layout(location = 0) out vec4 o_color;
+void main() {
+    float alpha = v_color.a;
+    if (v_round > 0.5) {
+        float r = 2.0 * length(v_corner);
+        if (r > 1.0) discard;
+        alpha *= 1.0 - smoothstep(0.5, 1.0, r);
+    }
+    o_color = vec4(v_color.rgb, alpha);
+}
+)";
+
+// Two triangles of the unit square around the centre.
+constexpr float CORNERS[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
+constexpr GLsizei CORNER_COUNT = 6;
+
+glm::vec4 Rgba(Color c) { return {c.r, c.g, c.b, c.a}; }
+
+}  // namespace
+
+QuadPass::QuadPass() : _program("quad", VERTEX_SHADER, FRAGMENT_SHADER), _viewProjection(_program.Uniform("u_viewProjection")) {
+    _corners.Upload(CORNERS, sizeof(CORNERS));
+    SetUp(_sprites);
+    SetUp(_particles);
+}
+
+QuadPass::~QuadPass() {
+    glDeleteVertexArrays(1, &_sprites.VertexArray);
+    glDeleteVertexArrays(1, &_particles.VertexArray);
+}
+
+void QuadPass::SetUp(Batch& batch) {
+    glGenVertexArrays(1, &batch.VertexArray);
+    glBindVertexArray(batch.VertexArray);
+    _corners.Attribute(0, 2, 2 * sizeof(float), 0);
+    constexpr std::size_t stride = sizeof(Instance);
+    batch.Instances.Attribute(1, 4, stride, offsetof(Instance, Centre), true);
+    batch.Instances.Attribute(2, 4, stride, offsetof(Instance, AxisX), true);
+    batch.Instances.Attribute(3, 4, stride, offsetof(Instance, AxisY), true);
+    batch.Instances.Attribute(4, 4, stride, offsetof(Instance, Colour), true);
+    glBindVertexArray(0);
+}
+
+int QuadPass::DrawSprites(const FrameView& view) {
+    _sprites.Items.clear();
+    for (const SpriteRenderer* sprite : SpriteRenderer::Members()) {
+        const Color colour = sprite->GetColor();
+        if (colour.a <= 0.0f) continue;
+        const glm::mat4 model = sprite->GetTransform().LocalToWorldMatrix();
+        const Vector2 size = sprite->Size();
+        const Vector2 offset = (Vector2{0.5f} - sprite->Pivot()) * size;
+        _sprites.Items.push_back({glm::vec4{Vector3{model * glm::vec4{offset, 0.0f, 1.0f}}, 0.0f}, model[0] * size.x, model[1] * size.y, Rgba(colour)});
+    }
+    return Submit(_sprites, view);
+}
+
+int QuadPass::DrawParticles(const FrameView& view) {
+    _particles.Items.clear();
+    for (const ParticleSystem* system : ParticleSystem::Members()) {
+        if (!system->IsPlaying()) continue;
+        for (int i = 0; i < system->Count(); ++i) {
+            const ParticleSystem::Particle particle = system->ParticleAt(i);
+            if (!particle.Alive) continue;
+            _particles.Items.push_back({glm::vec4{particle.Position, 1.0f}, glm::vec4{view.CameraRight * particle.Size, 0.0f},
+                                        glm::vec4{view.CameraUp * particle.Size, 0.0f}, Rgba(particle.Colour)});
+        }
+    }
+    glDepthMask(GL_FALSE);
+    const int calls = Submit(_particles, view);
+    glDepthMask(GL_TRUE);
+    return calls;
+}
+
+int QuadPass::Submit(Batch& batch, const FrameView& view) {
+    batch.Drawn = batch.Items.size();
+    if (batch.Items.empty()) return 0;
+    batch.Instances.Upload(batch.Items.data(), batch.Items.size() * sizeof(Instance));
+    _program.Use();
+    glUniformMatrix4fv(_viewProjection, 1, GL_FALSE, glm::value_ptr(view.ViewProjection));
+    glBindVertexArray(batch.VertexArray);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, CORNER_COUNT, static_cast<GLsizei>(batch.Items.size()));
+    glBindVertexArray(0);
+    return 1;
+}
+
+}  // namespace engine

@@ -1,0 +1,124 @@
+#include "engine/render/Window.h"
+
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+#define SDL_MAIN_HANDLED
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include "engine/presentation/Camera.h"
+
+namespace engine {
+namespace {
+
+constexpr int GL_MAJOR = 3;
+constexpr int GL_MINOR = 3;
+
+[[noreturn]] void Fail(const std::string& what) {
+    throw std::runtime_error("cannot open the window: " + what + ": " + SDL_GetError());
+}
+
+// The GL driver keeps its one-time set-up to the end of the process but is unloaded before the
+// sanitizers' leak check, which then finds the set-up unreachable. Keeping the libraries loaded
+// leaves it reachable from the driver's own globals.
+void KeepLibrariesLoaded() {
+#if defined(__SANITIZE_ADDRESS__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            if (info->dlpi_name && *info->dlpi_name) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+#endif
+}
+
+bool IsSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+}  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+// The session bus library keeps its connection to the end of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
+
+bool Window::DisplayAvailable() { return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY"); }
+
+Window::Window(const WindowSettings& settings) {
+    if (!DisplayAvailable()) throw std::runtime_error("cannot open the window: there is no display (DISPLAY or WAYLAND_DISPLAY is not set)");
+    SDL_SetMainReady();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("no video");
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, GL_MAJOR);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, GL_MINOR);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    _window = SDL_CreateWindow(settings.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.Width, settings.Height,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!_window) {
+        SDL_Quit();
+        Fail("no window");
+    }
+    _context = SDL_GL_CreateContext(_window);
+    if (!_context) {
+        SDL_DestroyWindow(_window);
+        SDL_Quit();
+        Fail("no OpenGL " + std::to_string(GL_MAJOR) + "." + std::to_string(GL_MINOR) + " core context");
+    }
+    KeepLibrariesLoaded();
+    _vsync = SDL_GL_SetSwapInterval(1) == 0;
+}
+
+Window::~Window() {
+    SDL_GL_DeleteContext(_context);
+    SDL_DestroyWindow(_window);
+    SDL_Quit();
+}
+
+int Window::Width() const {
+    int width = 0;
+    SDL_GL_GetDrawableSize(_window, &width, nullptr);
+    return width;
+}
+
+int Window::Height() const {
+    int height = 0;
+    SDL_GL_GetDrawableSize(_window, nullptr, &height);
+    return height;
+}
+
+bool Window::PollEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) _closeRequested = true;
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) _closeRequested = true;
+    }
+    return !_closeRequested;
+}
+
+void Window::Present() { SDL_GL_SwapWindow(_window); }
+
+Image Window::ReadPixels() const {
+    Image image;
+    image.Width = Width();
+    image.Height = Height();
+    image.Pixels.resize(static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, image.Width, image.Height, GL_RGBA, GL_UNSIGNED_BYTE, image.Pixels.data());
+    return image;
+}
+
+void Window::FitCamera(Camera& camera) const {
+    const int width = Width();
+    const int height = Height();
+    if (width > 0 && height > 0 && (camera.PixelWidth() != width || camera.PixelHeight() != height)) camera.SetScreenSize(width, height);
+}
+
+}  // namespace engine
