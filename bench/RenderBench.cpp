@@ -1,0 +1,116 @@
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <vector>
+
+#include "AllocationCounter.h"
+#include "GameElements/Character/Enemy/Enemy.h"
+#include "GameElements/Character/Health.h"
+#include "GameElements/UI/UIPanel.h"
+#include "Scene/ArenaScene.h"
+#include "Utilities/ServiceLocator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/navigation/NavigationSystem.h"
+#include "engine/presentation/Camera.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/Window.h"
+#include "engine/storage/Storage.h"
+#include "engine/ui/Button.h"
+
+namespace {
+
+constexpr float DT = 1.0f / 60.0f;
+
+// The first level a second in, in a window, with enemies spawned about the player on demand.
+// Made once and kept to the end of the program: the game's registries take one scene a run.
+class DrawWorld {
+public:
+    DrawWorld() {
+        const auto data = std::filesystem::temp_directory_path() / "arena-bench-render-data";
+        std::filesystem::remove_all(data);
+        engine::Storage::SetPersistentDataPath(data.string());
+        _engine.System<engine::NavigationSystem>().SetWaitForBuilds(true);
+        ArenaScene::Assemble(_engine.GetScene(), ARENA_ASSETS_DIR);
+        _engine.GetScene().Load();
+        _engine.Tick(DT);
+        for (UIPanel* panel : _engine.GetScene().FindObjectsOfType<UIPanel>()) panel->ActionButton()->Press();
+        for (int i = 0; i < 60; ++i) _engine.Tick(DT);
+        _window.FitCamera(Camera());
+    }
+
+    // Exactly this many enemies on a grid before the player, with their health bars hidden as
+    // at a spawn or shown as after a first hit.
+    void SetEnemies(int count, bool bars) {
+        const engine::Vector3 player = _engine.GetScene().Find("Player")->GetTransform().Position();
+        while (static_cast<int>(_enemies.size()) < count) {
+            const int i = static_cast<int>(_enemies.size());
+            const engine::Vector3 at = player + engine::Vector3{1.5f * static_cast<float>(i % 32 - 16), 0.0f, 1.5f * static_cast<float>(i / 32 + 2)};
+            _enemies.push_back(ServiceLocator::Resolve<Enemy::Pool>()->Spawn(EnemyType::Normal, Enemy::SpawnData{at, player, 1.0f}));
+        }
+        for (std::size_t i = 0; i < _enemies.size(); ++i) {
+            _enemies[i]->GetGameObject().SetActive(static_cast<int>(i) < count);
+            if (static_cast<int>(i) >= count) continue;
+            Health& health = *_enemies[i]->GetGameObject().GetComponentsInChildren<Health>().front();
+            if (bars)
+                health.TakeDamage(0);
+            else
+                health.Initialize(health.MaxHealth());
+        }
+    }
+
+    engine::Camera& Camera() { return *engine::Camera::Main(); }
+    engine::Window& Window() { return _window; }
+    engine::SceneRenderer& Renderer() { return _renderer; }
+
+private:
+    engine::Window _window;
+    engine::SceneRenderer _renderer;
+    engine::Engine _engine;
+    std::vector<Enemy*> _enemies;
+};
+
+// The CPU's part of drawing one frame with N enemies, their health bars hidden (0) or shown (1): gathering the shapes, sprites, trails and
+// particles, uploading them and issuing the draw calls; the CPU column is the submitting
+// thread's time. A software GL driver shades vertices inside the draw calls, which is the GPU's
+// work: Mesa's GL thread takes that off the submitting thread, and the frame's end is waited
+// for outside the timing. Needs a display: run it under `xvfb-run -a` where there is none.
+void BM_DrawFrame(benchmark::State& state) {
+    setenv("mesa_glthread", "true", 0);
+    if (!engine::Window::DisplayAvailable()) {
+        state.SkipWithError("no display (DISPLAY or WAYLAND_DISPLAY is not set); run it under xvfb-run -a");
+        return;
+    }
+    static DrawWorld* world = nullptr;
+    try {
+        if (!world) world = new DrawWorld;
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    world->SetEnemies(static_cast<int>(state.range(0)), state.range(1) != 0);
+    engine::SceneRenderer& renderer = world->Renderer();
+    engine::Window& window = world->Window();
+    std::size_t allocations = 0;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        const std::size_t before = bench::AllocationCount();
+        renderer.Draw(world->Camera(), window.Width(), window.Height());
+        allocations += bench::AllocationCount() - before;
+        ++frames;
+        state.PauseTiming();
+        window.Present();
+        state.ResumeTiming();
+    }
+    const engine::SceneRenderer::Counts& drawn = renderer.LastFrame();
+    state.counters["draw_calls"] = drawn.DrawCalls;
+    state.counters["shapes"] = static_cast<double>(drawn.Shapes);
+    state.counters["sprites"] = static_cast<double>(drawn.Sprites);
+    state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+}
+BENCHMARK(BM_DrawFrame)->ArgsProduct({{10, 100, 1000}, {0, 1}})->ArgNames({"enemies", "bars"})->Unit(benchmark::kMicrosecond);
+
+}  // namespace
