@@ -38,14 +38,18 @@ std::vector<NavMeshBuildSource> MakeArena(Engine& engine) {
 
 const NavMeshBounds AREA{{0, 0, 0}, {2 * HALF, 1, 2 * HALF}};
 
-// One rebuild of the 40 x 40 area, as a background build does it, on this thread.
+// One build of the whole 40 x 40 area, into data that holds none of it yet, on this thread.
 void BM_NavMeshRebuild40x40(benchmark::State& state) {
     Engine engine;
     const auto sources = MakeArena(engine);
-    NavMeshData data;
     const NavMeshBuildSettings settings;
-    for (auto _ : state) benchmark::DoNotOptimize(NavMeshBuilder::UpdateNavMeshData(data, settings, sources, AREA));
-    state.counters["polygons"] = data.PolygonCount();
+    int polygons = 0;
+    for (auto _ : state) {
+        NavMeshData data;
+        NavMeshBuilder::UpdateNavMeshData(data, settings, sources, AREA);
+        polygons = data.PolygonCount();
+    }
+    state.counters["polygons"] = polygons;
 }
 BENCHMARK(BM_NavMeshRebuild40x40)->Unit(benchmark::kMillisecond);
 

@@ -12,6 +12,10 @@ struct NavMeshBuildSettings {
     float VoxelSize = 0.1666667f;  // horizontal cell size
     float VoxelHeight = 0.1f;
     float MinRegionArea = 2.0f;  // square units; smaller islands are dropped
+    // Voxels along the side of a tile; a move of the build box rebuilds only the tiles it changes.
+    int TileSize = 32;
+
+    bool operator==(const NavMeshBuildSettings&) const = default;
 };
 
 }  // namespace engine

@@ -13,4 +13,6 @@ NavMeshData::~NavMeshData() {
 
 int NavMeshData::PolygonCount() const { return _tile ? _tile->PolygonCount() : 0; }
 
+int NavMeshData::TileCount() const { return _tile ? _tile->TileCount() : 0; }
+
 }  // namespace engine

@@ -10,8 +10,10 @@ namespace engine {
 class NavMeshTile;
 class NavigationSystem;
 
-// The walkable polygons of one build, placed at the world origin without rotation, so build
-// boxes and queries are in world coordinates. Empty until its first update is applied.
+// The walkable polygons of the updates applied to it, placed at the world origin without
+// rotation, so build boxes and queries are in world coordinates. The polygons lie in tiles;
+// an update rebuilds only the tiles whose sources or place changed. Empty until an update
+// that finds walkable ground is applied.
 class NavMeshData {
 public:
     NavMeshData();
@@ -19,10 +21,11 @@ public:
     NavMeshData(const NavMeshData&) = delete;
     NavMeshData& operator=(const NavMeshData&) = delete;
 
-    bool IsEmpty() const { return !_tile; }
+    bool IsEmpty() const { return PolygonCount() == 0; }
     // The box of the build applied last.
     NavMeshBounds SourceBounds() const { return _bounds; }
     int PolygonCount() const;
+    int TileCount() const;
     // Counts the updates applied so far.
     std::uint32_t Version() const { return _version; }
     bool IsInWorld() const { return _instanceId != 0; }

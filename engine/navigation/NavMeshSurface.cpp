@@ -16,6 +16,8 @@ void NavMeshSurface::ReadEditorData(const ComponentReader& reader) {
     reader.Value("voxelSize", _settings.VoxelSize);
     reader.Value("voxelHeight", _settings.VoxelHeight);
     reader.Value("minRegionArea", _settings.MinRegionArea);
+    reader.Value("tileSize", _settings.TileSize);
+    if (_settings.TileSize < 1) reader.Fields().Fail("tileSize", "must be at least 1 voxel");
 }
 
 }  // namespace engine

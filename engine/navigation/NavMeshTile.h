@@ -1,45 +1,67 @@
 #pragma once
 
-#include <atomic>
-#include <memory>
+#include <cstdint>
 #include <vector>
 
-#include "engine/navigation/NavMeshBounds.h"
 #include "engine/navigation/NavMeshBuildSettings.h"
-#include "engine/navigation/NavMeshBuildSource.h"
+#include "engine/navigation/NavMeshTileData.h"
+#include "engine/navigation/NavMeshTileGrid.h"
 
 class dtNavMesh;
 class dtNavMeshQuery;
 
 namespace engine {
 
-// The Detour mesh and query object of one build. Made on the thread that builds it, then
-// handed to the main thread, which alone queries it.
+// The Detour mesh of one data object, laid out in tiles on its grid, with the key each tile
+// was built from, and the query object over it. Only the main thread changes or queries it;
+// a tile placed or dropped leaves the other tiles and their polygons as they were.
 class NavMeshTile {
 public:
     static constexpr int MAX_SEARCH_NODES = 2048;
 
-    NavMeshTile(dtNavMesh* mesh, dtNavMeshQuery* query, NavMeshBounds bounds, int polygonCount);
+    // Room for `capacity` tiles at once, rounded up to a power of two.
+    NavMeshTile(const NavMeshBuildSettings& settings, int capacity);
     ~NavMeshTile();
     NavMeshTile(const NavMeshTile&) = delete;
     NavMeshTile& operator=(const NavMeshTile&) = delete;
 
     const dtNavMesh& Mesh() const { return *_mesh; }
     const dtNavMeshQuery& Query() const { return *_query; }
-    NavMeshBounds Bounds() const { return _bounds; }
-    int PolygonCount() const { return _polygonCount; }
+    const NavMeshBuildSettings& Settings() const { return _settings; }
+    const NavMeshTileGrid& Grid() const { return _grid; }
+    int Capacity() const { return _capacity; }
+    int PolygonCount() const { return _polygons; }
+    int TileCount() const { return static_cast<int>(_tiles.size()); }
 
-    // Runs Recast over the sources inside the bounds. Null when nothing walkable lies there
-    // or when `abandon` was set meanwhile; throws when Recast or Detour fail.
-    static std::unique_ptr<NavMeshTile> Build(const NavMeshBuildSettings& settings,
-                                              const std::vector<NavMeshBuildSource>& sources, NavMeshBounds bounds,
-                                              const std::atomic<bool>* abandon = nullptr);
+    // Whether tiles of these settings and this many fit.
+    bool Fits(const NavMeshBuildSettings& settings, int tiles) const;
+    // Whether a tile built from an equal key is in place.
+    bool Holds(const NavMeshTileKey& key) const;
+    // Drops every tile whose place none of the keys has; the keys are in row order.
+    void Retain(const std::vector<NavMeshTileKey>& keys);
+    // Puts the tile at its place, instead of what was there. The key is taken; `key` is left
+    // with spare storage for the next one.
+    void Place(NavMeshTileKey& key, NavMeshTileData data);
 
 private:
+    struct Tile {
+        NavMeshTileKey Key;
+        std::uint64_t Ref = 0;  // 0 for a tile with nothing walkable, which Detour does not hold
+        int Polygons = 0;
+    };
+
+    // Where a tile of the key's place stands or would stand in the row order.
+    std::size_t PlaceOf(const NavMeshTileKey& key) const;
+    void Drop(Tile& tile);
+
+    NavMeshBuildSettings _settings;
+    NavMeshTileGrid _grid;
+    int _capacity;
     dtNavMesh* _mesh;
     dtNavMeshQuery* _query;
-    NavMeshBounds _bounds;
-    int _polygonCount;
+    std::vector<Tile> _tiles;  // in row order
+    std::vector<std::vector<NavMeshBuildSource>> _spareSources;
+    int _polygons = 0;
 };
 
 }  // namespace engine

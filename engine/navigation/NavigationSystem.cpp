@@ -68,10 +68,7 @@ NavMeshBuildOperation NavigationSystem::RequestBuild(NavMeshData& data, const Na
                                                      NavMeshBounds bounds) {
     data._system = this;
     ++_buildRequests;
-    auto job = std::make_unique<BuildJob>();
-    job->Settings = settings;
-    job->Sources = sources;
-    job->Bounds = bounds;
+    std::unique_ptr<BuildJob> job = NewJob(settings, sources, bounds);
     auto state = std::make_shared<NavMeshBuildOperation::State>();
     job->Operations.push_back(state);
 
@@ -82,42 +79,106 @@ NavMeshBuildOperation NavigationSystem::RequestBuild(NavMeshData& data, const Na
     }
     if (!slot->Running) {
         slot->Running = std::move(job);
-        Start(*slot->Running);
+        Start(data, *slot->Running);
     } else {
         // The waiting request is outdated by this one; its waiters wait for this one instead.
-        if (slot->Queued)
+        if (slot->Queued) {
             job->Operations.insert(job->Operations.begin(), slot->Queued->Operations.begin(),
                                    slot->Queued->Operations.end());
+            Recycle(std::move(slot->Queued));
+        }
         slot->Queued = std::move(job);
     }
     return NavMeshBuildOperation{std::move(state)};
 }
 
-void NavigationSystem::Start(BuildJob& job) {
+std::unique_ptr<NavigationSystem::BuildJob> NavigationSystem::NewJob(const NavMeshBuildSettings& settings,
+                                                                     const std::vector<NavMeshBuildSource>& sources,
+                                                                     NavMeshBounds bounds) {
+    std::unique_ptr<BuildJob> job;
+    if (_spareJobs.empty()) {
+        job = std::make_unique<BuildJob>();
+    } else {
+        job = std::move(_spareJobs.back());
+        _spareJobs.pop_back();
+    }
+    job->Settings = settings;
+    job->Sources = sources;
+    job->Bounds = bounds;
+    job->Grid = NavMeshTileGrid{settings};
+    job->Abandon.store(false, std::memory_order_relaxed);
+    return job;
+}
+
+void NavigationSystem::Recycle(std::unique_ptr<BuildJob> job) {
+    job->Sources.clear();  // lets go of the geometry it shared
+    job->Built.clear();
+    job->Operations.clear();
+    job->Error.clear();
+    _spareJobs.push_back(std::move(job));
+}
+
+void NavigationSystem::BuildJob::Run(int item) noexcept {
+    const std::size_t at = static_cast<std::size_t>(item);
+    try {
+        Built[at] = NavMeshTileData::Build(Settings, Grid, Tiles[Missing[at]], &Abandon);
+        return;
+    } catch (const std::exception& e) {
+        std::lock_guard lock{ErrorMutex};
+        if (Error.empty()) Error = e.what();
+    } catch (...) {
+        std::lock_guard lock{ErrorMutex};
+        if (Error.empty()) Error = "Navigation-mesh build failed.";
+    }
+    Abandon.store(true, std::memory_order_relaxed);  // the update is lost; its other tiles need not be built
+}
+
+void NavigationSystem::Plan(const NavMeshData& data, BuildJob& job) {
+    job.Grid.Cover(job.Bounds, job.Sources, job.Tiles);
+    const NavMeshTile* mesh = data._tile.get();
+    const bool fits = mesh && mesh->Fits(job.Settings, static_cast<int>(job.Tiles.size()));
+    job.Missing.clear();
+    for (std::size_t i = 0; i < job.Tiles.size(); ++i)
+        if (!fits || !mesh->Holds(job.Tiles[i])) job.Missing.push_back(i);
+    job.Built.clear();
+    job.Built.resize(job.Missing.size());
+}
+
+void NavigationSystem::Start(NavMeshData& data, BuildJob& job) {
     job.StartFrame = Engine::HasCurrent() ? Engine::Current().GetClock().FrameCount() : 0;
-    job.Thread = std::thread([&job] {
-        try {
-            job.Result = NavMeshTile::Build(job.Settings, job.Sources, job.Bounds, &job.Abandon);
-        } catch (const std::exception& e) {
-            job.Error = e.what();
-        } catch (...) {
-            job.Error = "Navigation-mesh build failed.";
-        }
-        job.Finished.store(true, std::memory_order_release);
-    });
+    Plan(data, job);
+    if (!_workers) _workers = std::make_unique<NavMeshBuildWorkers>(NavMeshBuildWorkers::DefaultThreadCount());
+    _workers->Submit(job, static_cast<int>(job.Missing.size()));
 }
 
 bool NavigationSystem::BuildNow(NavMeshData& data, const NavMeshBuildSettings& settings,
                                 const std::vector<NavMeshBuildSource>& sources, NavMeshBounds bounds) {
-    auto tile = NavMeshTile::Build(settings, sources, bounds);
-    const bool built = tile != nullptr;
-    Apply(data, std::move(tile), bounds);
-    return built;
+    std::unique_ptr<BuildJob> job = NewJob(settings, sources, bounds);
+    Plan(data, *job);
+    for (std::size_t i = 0; i < job->Missing.size(); ++i)
+        job->Built[i] = NavMeshTileData::Build(job->Settings, job->Grid, job->Tiles[job->Missing[i]]);
+    Apply(data, *job);
+    Recycle(std::move(job));
+    return !data.IsEmpty();
 }
 
-void NavigationSystem::Apply(NavMeshData& data, std::unique_ptr<NavMeshTile> tile, NavMeshBounds bounds) {
-    data._tile = std::move(tile);
-    data._bounds = bounds;
+void NavigationSystem::Apply(NavMeshData& data, BuildJob& job) {
+    const int count = static_cast<int>(job.Tiles.size());
+    if (!data._tile || !data._tile->Fits(job.Settings, count)) data._tile = std::make_unique<NavMeshTile>(job.Settings, count);
+    NavMeshTile& mesh = *data._tile;
+    mesh.Retain(job.Tiles);
+    std::size_t built = 0;
+    for (std::size_t i = 0; i < job.Tiles.size(); ++i) {
+        if (built < job.Missing.size() && job.Missing[built] == i) {
+            mesh.Place(job.Tiles[i], std::move(job.Built[built++]));
+            ++_tilesBuilt;
+        } else if (!mesh.Holds(job.Tiles[i])) {
+            // Changed since the plan was made, by an update applied at once meanwhile.
+            mesh.Place(job.Tiles[i], NavMeshTileData::Build(job.Settings, job.Grid, job.Tiles[i]));
+            ++_tilesBuilt;
+        }
+    }
+    data._bounds = job.Bounds;
     ++data._version;
     if (data._instanceId != 0) ++_worldVersion;
 }
@@ -130,34 +191,48 @@ void NavigationSystem::Finish(BuildJob& job, bool abandoned, std::vector<std::co
     }
 }
 
+// False when the slot's running build is not to be applied yet.
+bool NavigationSystem::ApplyFinished(BuildSlot& slot) {
+    BuildJob& job = *slot.Running;
+    if (!job.IsFinished()) {
+        if (!_waitForBuilds) return false;
+        _workers->Finish(job);  // this thread builds its share meanwhile
+    }
+    bool applied = false;
+    if (!job.Error.empty()) {
+        Log::Error(job.Error);
+    } else if (slot.Data) {
+        try {
+            Apply(*slot.Data, job);
+            applied = true;
+        } catch (const std::exception& e) {
+            Log::Error(e.what());
+        }
+    }
+    Finish(job, !applied, _waiters);
+    return true;
+}
+
 void NavigationSystem::ApplyBackgroundWork() {
     if (_slots.empty()) return;
     const std::int64_t frame = Engine::Current().GetClock().FrameCount();
-    std::vector<std::coroutine_handle<>> waiters;
+    _waiters.clear();
     for (BuildSlot& slot : _slots) {
-        BuildJob* running = slot.Running.get();
-        if (!running || running->StartFrame >= frame) continue;
-        if (!running->Finished.load(std::memory_order_acquire)) {
-            if (!_waitForBuilds) continue;
-            running->Thread.join();
-        }
-        if (running->Thread.joinable()) running->Thread.join();
-        if (!running->Error.empty()) Log::Error(running->Error);
-        if (slot.Data && running->Error.empty()) Apply(*slot.Data, std::move(running->Result), running->Bounds);
-        Finish(*running, !slot.Data || !running->Error.empty(), waiters);
+        if (!slot.Running || slot.Running->StartFrame >= frame || !ApplyFinished(slot)) continue;
+        Recycle(std::move(slot.Running));
         slot.Running = std::move(slot.Queued);
-        if (slot.Running) {
-            if (slot.Data)
-                Start(*slot.Running);
-            else {
-                Finish(*slot.Running, true, waiters);
-                slot.Running.reset();
-            }
+        if (!slot.Running) continue;
+        if (slot.Data) {
+            Start(*slot.Data, *slot.Running);
+        } else {
+            Finish(*slot.Running, true, _waiters);
+            Recycle(std::move(slot.Running));
         }
     }
     std::erase_if(_slots, [](const BuildSlot& s) { return !s.Running; });
     // Waiters may start new builds, so they resume once the bookkeeping is done.
-    for (auto waiter : waiters) waiter.resume();
+    for (std::size_t i = 0; i < _waiters.size(); ++i) _waiters[i].resume();
+    _waiters.clear();
 }
 
 std::vector<const NavMeshData*> NavigationSystem::WorldData() const {
@@ -178,7 +253,7 @@ void NavigationSystem::JoinAll(std::vector<std::coroutine_handle<>>& waiters) {
     for (BuildSlot& slot : _slots) {
         if (slot.Data) slot.Data->_system = nullptr;
         if (slot.Running) {
-            if (slot.Running->Thread.joinable()) slot.Running->Thread.join();
+            _workers->Withdraw(*slot.Running);
             Finish(*slot.Running, true, waiters);
         }
         if (slot.Queued) Finish(*slot.Queued, true, waiters);
@@ -189,6 +264,7 @@ void NavigationSystem::JoinAll(std::vector<std::coroutine_handle<>>& waiters) {
 void NavigationSystem::Shutdown() {
     std::vector<std::coroutine_handle<>> waiters;
     JoinAll(waiters);
+    _workers.reset();
     for (const Entry& entry : _world) {
         entry.Data->_instanceId = 0;
         entry.Data->_system = nullptr;
@@ -204,8 +280,8 @@ NavMeshLocation NavigationSystem::Locate(Vector3 point, Vector3 halfExtents, int
     float bestDistance = std::numeric_limits<float>::max();
     const dtQueryFilter filter = MakeFilter(areaMask);
     for (const Entry& entry : _world) {
+        if (entry.Data->IsEmpty()) continue;
         const NavMeshTile* tile = entry.Data->_tile.get();
-        if (!tile) continue;
         dtPolyRef polygon = 0;
         float nearest[3];
         if (dtStatusFailed(tile->Query().findNearestPoly(&point.x, &halfExtents.x, &filter, &polygon, nearest)) ||

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <atomic>
+#include <coroutine>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -12,8 +13,11 @@
 #include "engine/navigation/NavMeshBuildOperation.h"
 #include "engine/navigation/NavMeshBuildSettings.h"
 #include "engine/navigation/NavMeshBuildSource.h"
+#include "engine/navigation/NavMeshBuildWorkers.h"
 #include "engine/navigation/NavMeshPath.h"
 #include "engine/navigation/NavMeshTile.h"
+#include "engine/navigation/NavMeshTileData.h"
+#include "engine/navigation/NavMeshTileGrid.h"
 
 namespace engine {
 
@@ -29,10 +33,11 @@ struct NavMeshLocation {
 };
 
 // The navigation world: the data objects added to it, their background builds and the agents.
-// Builds run on threads of their own, one at a time per data object; a request made while one
-// runs waits for it and replaces any request already waiting. Results are applied at the
-// background-work step of a frame later than the one that started the build. Agents move at
-// the late step.
+// A build covers the whole tiles its box overlaps and builds only those whose key differs from
+// the tile the data holds there, on worker threads; the data's other tiles stay as they are.
+// One build runs at a time per data object; a request made while one runs waits for it and
+// replaces any request already waiting. Results are applied at the background-work step of a
+// frame later than the one that started the build. Agents move at the late step.
 class NavigationSystem final : public EngineSystem {
 public:
     static constexpr int ORDER = 20;
@@ -60,6 +65,8 @@ public:
     void SetWaitForBuilds(bool wait) { _waitForBuilds = wait; }
     // Every update asked for so far, whether or not it has been applied.
     std::uint64_t BuildRequestCount() const { return _buildRequests; }
+    // The tiles built so far by the updates applied.
+    std::uint64_t TileBuildCount() const { return _tilesBuilt; }
     // The data objects in the world, in the order added.
     std::vector<const NavMeshData*> WorldData() const;
 
@@ -78,17 +85,22 @@ public:
     void Forget(NavMeshData& data);
 
 private:
-    struct BuildJob {
+    // One update of a data object: the tiles of its box, and those of them it builds.
+    struct BuildJob final : NavMeshBuildWorkers::Batch {
         NavMeshBuildSettings Settings;
         std::vector<NavMeshBuildSource> Sources;
         NavMeshBounds Bounds;
+        NavMeshTileGrid Grid{NavMeshBuildSettings{}};
         std::int64_t StartFrame = 0;
-        std::atomic<bool> Finished{false};
         std::atomic<bool> Abandon{false};
-        std::unique_ptr<NavMeshTile> Result;
+        std::vector<NavMeshTileKey> Tiles;   // every tile of the box, in row order
+        std::vector<std::size_t> Missing;    // those the data does not hold, in the same order
+        std::vector<NavMeshTileData> Built;  // one for each missing tile
+        std::mutex ErrorMutex;
         std::string Error;
-        std::thread Thread;
         std::vector<std::shared_ptr<NavMeshBuildOperation::State>> Operations;
+
+        void Run(int item) noexcept override;
     };
     struct BuildSlot {
         NavMeshData* Data = nullptr;  // null once the data is gone
@@ -100,18 +112,28 @@ private:
         NavMeshData* Data;
     };
 
-    void Start(BuildJob& job);
-    void Apply(NavMeshData& data, std::unique_ptr<NavMeshTile> tile, NavMeshBounds bounds);
+    std::unique_ptr<BuildJob> NewJob(const NavMeshBuildSettings& settings,
+                                     const std::vector<NavMeshBuildSource>& sources, NavMeshBounds bounds);
+    void Recycle(std::unique_ptr<BuildJob> job);
+    static void Plan(const NavMeshData& data, BuildJob& job);
+    void Start(NavMeshData& data, BuildJob& job);
+    void Apply(NavMeshData& data, BuildJob& job);
+    bool ApplyFinished(BuildSlot& slot);
     static void Finish(BuildJob& job, bool abandoned, std::vector<std::coroutine_handle<>>& waiters);
     void JoinAll(std::vector<std::coroutine_handle<>>& waiters);
 
     std::vector<Entry> _world;
     std::vector<BuildSlot> _slots;
+    std::vector<std::unique_ptr<BuildJob>> _spareJobs;  // finished jobs, kept with their storage
+    std::vector<std::coroutine_handle<>> _waiters;
     std::vector<NavMeshAgent*> _agents;
     std::uint64_t _worldVersion = 1;
     int _nextId = 1;
     bool _waitForBuilds = false;
     std::uint64_t _buildRequests = 0;
+    std::uint64_t _tilesBuilt = 0;
+    // Last, so that its threads stop before the jobs they might work on go.
+    std::unique_ptr<NavMeshBuildWorkers> _workers;
 };
 
 }  // namespace engine

@@ -1,0 +1,228 @@
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <stdexcept>
+#include <vector>
+
+#include "AllocationCounter.h"
+#include "GameElements/UI/UIPanel.h"
+#include "Scene/ArenaScene.h"
+#include "Utilities/Events.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
+#include "engine/input/InputSystem.h"
+#include "engine/math/Random.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshBuilder.h"
+#include "engine/navigation/NavMeshData.h"
+#include "engine/navigation/NavMeshSurface.h"
+#include "engine/navigation/NavigationSystem.h"
+#include "engine/resources/Json.h"
+#include "engine/storage/Storage.h"
+#include "engine/ui/Button.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace engine;
+using Wall = std::chrono::steady_clock;
+
+constexpr float DT = 1.0f / 60.0f;
+// The arena's build box, as its scene authors it, around the player's spawn point.
+const Vector3 BUILD_BOX_SIZE{60.0f, 2.0f, 60.0f};
+const Vector3 SPAWN_POINT{5.0f, 0.0f, -27.0f};
+constexpr float MOVE = 3.0f;  // the distance from the last centre that makes the arena update
+
+double Seconds(Wall::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// The arena's walkable geometry and build settings, as its navigation-mesh builder collects them,
+// in an engine that waits for each update at the frame after it was asked for.
+class ArenaGround {
+public:
+    ArenaGround() {
+        _engine.System<NavigationSystem>().SetWaitForBuilds(true);
+        ArenaScene::Assemble(_engine.GetScene(), ARENA_ASSETS_DIR);
+        const NavMeshSurface* surface = _engine.GetScene().FindObjectOfType<NavMeshSurface>();
+        if (!surface) throw std::logic_error("The arena has no navigation-mesh surface.");
+        _settings = surface->GetBuildSettings();
+        NavMeshBuilder::CollectSources(&surface->GetTransform(), surface->LayerMask(), surface->UseGeometry(),
+                                       surface->DefaultArea(), {}, _sources);
+    }
+
+    NavigationSystem& Navigation() { return _engine.System<NavigationSystem>(); }
+
+    // One update of the data around the centre, applied at the next frame.
+    void Update(NavMeshData& data, Vector3 centre) {
+        NavMeshBuilder::UpdateNavMeshDataAsync(data, _settings, _sources, NavMeshBounds{centre, BUILD_BOX_SIZE});
+        _engine.Tick(DT);
+    }
+
+    // The same, built and applied at once on this thread.
+    void UpdateNow(NavMeshData& data, Vector3 centre) {
+        NavMeshBuilder::UpdateNavMeshData(data, _settings, _sources, NavMeshBounds{centre, BUILD_BOX_SIZE});
+    }
+
+private:
+    Engine _engine;
+    NavMeshBuildSettings _settings;
+    std::vector<NavMeshBuildSource> _sources;
+};
+
+// A box that follows a walk round loops of 12 units' radius, as a steered player makes them,
+// each time MOVE further on.
+class Walk {
+public:
+    Vector3 Next() {
+        constexpr float TURN = MOVE / 12.0f;
+        _heading += TURN;
+        _centre += Vector3{std::cos(_heading), 0.0f, std::sin(_heading)} * MOVE;
+        return _centre;
+    }
+    Vector3 Centre() const { return _centre; }
+
+private:
+    Vector3 _centre = SPAWN_POINT;
+    float _heading = 0.0f;
+};
+
+// One update of the arena's box after a 3-unit move, from asking for it to its being applied.
+void BM_NavMeshUpdateAfterMove(benchmark::State& state) {
+    ArenaGround arena;
+    NavMeshData data;
+    NavMesh::AddNavMeshData(data);
+    Walk walk;
+    arena.Update(data, walk.Centre());
+    const std::uint64_t tilesBefore = arena.Navigation().TileBuildCount();
+    const std::size_t allocationsBefore = bench::AllocationCount();
+    for (auto _ : state) arena.Update(data, walk.Next());
+    const auto updates = static_cast<double>(state.iterations());
+    state.counters["tiles_rebuilt"] = static_cast<double>(arena.Navigation().TileBuildCount() - tilesBefore) / updates;
+    state.counters["tiles"] = data.TileCount();
+    state.counters["allocs_per_update"] = static_cast<double>(bench::AllocationCount() - allocationsBefore) / updates;
+}
+BENCHMARK(BM_NavMeshUpdateAfterMove)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same box built whole, into data that holds nothing yet: on the worker threads, or all of
+// it on this thread (workers:0).
+void BM_NavMeshBuildArenaBox(benchmark::State& state) {
+    const bool workers = state.range(0) != 0;
+    ArenaGround arena;
+    int tiles = 0;
+    for (auto _ : state) {
+        NavMeshData data;
+        if (workers)
+            arena.Update(data, SPAWN_POINT);
+        else
+            arena.UpdateNow(data, SPAWN_POINT);
+        tiles = data.TileCount();
+    }
+    state.counters["tiles"] = tiles;
+}
+BENCHMARK(BM_NavMeshBuildArenaBox)->ArgName("workers")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Times the navigation system's step of each frame, where a run not paced to the clock waits
+// for the updates it asked for.
+class NavigationStepClock final : public EngineSystem {
+public:
+    class End final : public EngineSystem {
+    public:
+        explicit End(NavigationStepClock& clock) : _clock(clock) {}
+        int Order() const override { return NavigationSystem::ORDER + 1; }
+        void ApplyBackgroundWork() override { _clock.Waited += Wall::now() - _clock._start; }
+
+    private:
+        NavigationStepClock& _clock;
+    };
+
+    int Order() const override { return NavigationSystem::ORDER - 1; }
+    void ApplyBackgroundWork() override { _start = Wall::now(); }
+    Wall::duration Waited{};
+
+private:
+    Wall::time_point _start;
+};
+
+// The shipped assets with a player who outlives the first level's waves, so that the level
+// runs its whole countdown.
+fs::path MakeSteeredAssets(const fs::path& root) {
+    const fs::path assets = root / "assets";
+    fs::create_directories(assets);
+    fs::copy(ARENA_ASSETS_DIR, assets, fs::copy_options::recursive);
+    const fs::path player = assets / "Resources" / "Data" / "Player" / "PlayerProperties_Level1.json";
+    Json json = Json::parse(std::ifstream{player});
+    json["MaxHealth"] = 1'000'000'000;
+    std::ofstream{player} << json.dump(4);
+    return assets;
+}
+
+bool levelEnded = false;
+void OnLevelEnd(bool) { levelEnded = true; }
+
+// The first level played from its start to its end, not paced to the clock, the player steered
+// round wide loops with the movement stick: the real-time factor is game time over wall time.
+void BM_SteeredLevel(benchmark::State& state) {
+    constexpr const char* STICK = "<Gamepad>/leftStick";
+    constexpr float STICK_TURN_SECONDS = 17.0f;  // loops of about 12 units' radius at the player's speed
+    constexpr double MAX_GAME_SECONDS = 600.0;
+    const fs::path root = fs::temp_directory_path() / "arena-bench-steered-level";
+    fs::remove_all(root);
+    const fs::path assets = MakeSteeredAssets(root);
+    Storage::SetPersistentDataPath((root / "data").string());
+    Events::GameStates::OnLevelEnd.Subscribe<&OnLevelEnd>();
+
+    double gameSeconds = 0.0, wallSeconds = 0.0, waitSeconds = 0.0;
+    std::uint64_t updates = 0, tiles = 0;
+    for (auto _ : state) {
+        fs::remove_all(root / "data");
+        Random::SetSeed(1);
+        Engine engine;
+        NavigationSystem& navigation = engine.System<NavigationSystem>();
+        navigation.SetWaitForBuilds(true);
+        NavigationStepClock clock;
+        NavigationStepClock::End clockEnd{clock};
+        engine.AddSystem(clock);
+        engine.AddSystem(clockEnd);
+        ArenaScene::Assemble(engine.GetScene(), assets.string());
+        engine.GetScene().Load();
+        engine.Tick(DT);
+        for (UIPanel* panel : engine.GetScene().FindObjectsOfType<UIPanel>()) panel->ActionButton()->Press();
+
+        levelEnded = false;
+        const double startTime = engine.GetClock().GameTime();
+        const std::uint64_t startUpdates = navigation.BuildRequestCount();
+        const std::uint64_t startTiles = navigation.TileBuildCount();
+        const Wall::time_point start = Wall::now();
+        float stickAngle = 0.0f;
+        while (!levelEnded && engine.GetClock().GameTime() - startTime < MAX_GAME_SECONDS) {
+            stickAngle += 2.0f * std::numbers::pi_v<float> * DT / STICK_TURN_SECONDS;
+            InputSystem::Current().SetControlValue(STICK, {std::cos(stickAngle), std::sin(stickAngle)});
+            engine.Tick(DT);
+        }
+        const double wall = Seconds(Wall::now() - start);
+        state.SetIterationTime(wall);
+        if (!levelEnded) state.SkipWithError("The level did not end.");
+        gameSeconds += engine.GetClock().GameTime() - startTime;
+        wallSeconds += wall;
+        waitSeconds += Seconds(clock.Waited);
+        updates += navigation.BuildRequestCount() - startUpdates;
+        tiles += navigation.TileBuildCount() - startTiles;
+        engine.RemoveSystem(clockEnd);
+        engine.RemoveSystem(clock);
+    }
+    Events::GameStates::OnLevelEnd.Unsubscribe<&OnLevelEnd>();
+    fs::remove_all(root);
+
+    const auto levels = static_cast<double>(state.iterations());
+    state.counters["real_time_factor"] = gameSeconds / wallSeconds;
+    state.counters["game_s"] = gameSeconds / levels;
+    state.counters["nav_wait_s"] = waitSeconds / levels;
+    state.counters["nav_updates"] = static_cast<double>(updates) / levels;
+    state.counters["tiles_rebuilt"] = static_cast<double>(tiles) / levels;
+}
+BENCHMARK(BM_SteeredLevel)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+}  // namespace
