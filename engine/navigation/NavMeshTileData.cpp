@@ -160,8 +160,10 @@ int AddUprightBox(rcContext& context, const NavMeshBuildSource& source, unsigned
     if (high < 0.0f || low > height) return 0;
     low = std::max(low, 0.0f);
     high = std::min(high, height);
-    const int bottom = std::clamp(static_cast<int>(std::floor(low / solid.ch)), 0, RC_SPAN_MAX_HEIGHT);
-    const int top = std::clamp(static_cast<int>(std::ceil(high / solid.ch)), bottom + 1, RC_SPAN_MAX_HEIGHT);
+    // A face on a voxel's edge stays there, whatever the rounding of the division.
+    constexpr float ROUNDING = 1e-3f;
+    const int bottom = std::clamp(static_cast<int>(std::floor(low / solid.ch + ROUNDING)), 0, RC_SPAN_MAX_HEIGHT);
+    const int top = std::clamp(static_cast<int>(std::ceil(high / solid.ch - ROUNDING)), bottom + 1, RC_SPAN_MAX_HEIGHT);
 
     const float minX = std::min({corner.x, corner.x + edgeX.x, corner.x + edgeZ.x, corner.x + edgeX.x + edgeZ.x});
     const float maxX = std::max({corner.x, corner.x + edgeX.x, corner.x + edgeZ.x, corner.x + edgeX.x + edgeZ.x});

@@ -64,7 +64,10 @@ NavMeshTileGrid::Range NavMeshTileGrid::TilesOf(NavMeshBounds box) const {
             FloorDiv(min.z, _tileWidth), static_cast<int>(std::ceil(max.z / _tileWidth)) - 1};
 }
 
-int NavMeshTileGrid::CoverCount(NavMeshBounds box) const { return TilesOf(box).Count(); }
+int NavMeshTileGrid::MostCovered(Vector3 size) const {
+    const auto across = [this](float length) { return static_cast<int>(std::ceil(length / _tileWidth)) + 1; };
+    return size.x < _cs || size.z < _cs ? 0 : across(size.x) * across(size.z);
+}
 
 void NavMeshTileGrid::Cover(NavMeshBounds box, const std::vector<NavMeshBuildSource>& sources,
                             std::vector<NavMeshTileKey>& tiles) const {

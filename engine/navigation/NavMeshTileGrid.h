@@ -44,8 +44,8 @@ public:
     // none for a box narrower than a voxel. The keys' lists keep their storage between calls.
     void Cover(NavMeshBounds box, const std::vector<NavMeshBuildSource>& sources,
                std::vector<NavMeshTileKey>& tiles) const;
-    // How many tiles the box overlaps.
-    int CoverCount(NavMeshBounds box) const;
+    // The most tiles a box of this size overlaps, wherever it lies.
+    int MostCovered(Vector3 size) const;
 
     // The voxels a tile's build reads: the tile and its border, from a voxel below its lowest
     // walkable height to an agent's height above its highest.

@@ -136,7 +136,7 @@ void NavigationSystem::BuildJob::Run(int item) noexcept {
 void NavigationSystem::Plan(const NavMeshData& data, BuildJob& job) {
     job.Grid.Cover(job.Bounds, job.Sources, job.Tiles);
     const NavMeshTile* mesh = data._tile.get();
-    const bool fits = mesh && mesh->Fits(job.Settings, static_cast<int>(job.Tiles.size()));
+    const bool fits = mesh && mesh->Fits(job.Settings, job.Grid.MostCovered(job.Bounds.Size));
     job.Missing.clear();
     for (std::size_t i = 0; i < job.Tiles.size(); ++i)
         if (!fits || !mesh->Holds(job.Tiles[i])) job.Missing.push_back(i);
@@ -163,8 +163,9 @@ bool NavigationSystem::BuildNow(NavMeshData& data, const NavMeshBuildSettings& s
 }
 
 void NavigationSystem::Apply(NavMeshData& data, BuildJob& job) {
-    const int count = static_cast<int>(job.Tiles.size());
-    if (!data._tile || !data._tile->Fits(job.Settings, count)) data._tile = std::make_unique<NavMeshTile>(job.Settings, count);
+    // Room for the box wherever it moves next.
+    const int room = job.Grid.MostCovered(job.Bounds.Size);
+    if (!data._tile || !data._tile->Fits(job.Settings, room)) data._tile = std::make_unique<NavMeshTile>(job.Settings, room);
     NavMeshTile& mesh = *data._tile;
     mesh.Retain(job.Tiles);
     std::size_t built = 0;

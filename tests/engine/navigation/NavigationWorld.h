@@ -19,7 +19,7 @@ public:
     // Frames are cheap, so each one also gives the build thread a moment; the cap is generous.
     static constexpr int MAX_FRAMES = 30000;
 
-    NavigationWorld() { engine::NavMesh::AddNavMeshData(Data); }
+    NavigationWorld() { Instance = engine::NavMesh::AddNavMeshData(Data); }
 
     engine::Scene& Scene() { return Engine.GetScene(); }
     engine::NavigationSystem& Navigation() { return Engine.System<engine::NavigationSystem>(); }
@@ -65,6 +65,7 @@ public:
 
     engine::Engine Engine;
     engine::NavMeshData Data;
+    engine::NavMeshDataInstance Instance;
     engine::NavMeshBuildSettings Settings;
     engine::Transform* Root = &Engine.GetScene().CreateGameObject("Level").GetTransform();
 };
