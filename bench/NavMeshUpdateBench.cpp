@@ -95,7 +95,8 @@ void BM_NavMeshUpdateAfterMove(benchmark::State& state) {
     NavMeshData data;
     NavMesh::AddNavMeshData(data);
     Walk walk;
-    arena.Update(data, walk.Centre());
+    // Two loops first, so that the storage the updates reuse has grown to its size.
+    for (int i = 0; i < 50; ++i) arena.Update(data, walk.Next());
     const std::uint64_t tilesBefore = arena.Navigation().TileBuildCount();
     const std::size_t allocationsBefore = bench::AllocationCount();
     for (auto _ : state) arena.Update(data, walk.Next());

@@ -14,6 +14,9 @@ public:
         bool Done = false;
         bool Abandoned = false;
         std::coroutine_handle<> Waiter;
+
+        // A new state, in memory that states freed before leave behind; main thread only.
+        static std::shared_ptr<State> Make();
     };
 
     NavMeshBuildOperation() = default;  // an operation with nothing to do is done

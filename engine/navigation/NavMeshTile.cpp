@@ -75,7 +75,7 @@ void NavMeshTile::Drop(Tile& tile) {
     tile.Polygons = 0;
 }
 
-void NavMeshTile::Retain(const std::vector<NavMeshTileKey>& keys) {
+void NavMeshTile::Retain(std::span<const NavMeshTileKey> keys) {
     const auto before = [](const NavMeshTileKey& a, const NavMeshTileKey& b) { return a.Before(b); };
     std::size_t kept = 0;
     for (std::size_t i = 0; i < _tiles.size(); ++i) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/navigation/NavMeshBuildSettings.h"
@@ -38,7 +39,7 @@ public:
     // Whether a tile built from an equal key is in place.
     bool Holds(const NavMeshTileKey& key) const;
     // Drops every tile whose place none of the keys has; the keys are in row order.
-    void Retain(const std::vector<NavMeshTileKey>& keys);
+    void Retain(std::span<const NavMeshTileKey> keys);
     // Puts the tile at its place, instead of what was there. The key is taken; `key` is left
     // with spare storage for the next one.
     void Place(NavMeshTileKey& key, NavMeshTileData data);

@@ -69,11 +69,13 @@ int NavMeshTileGrid::MostCovered(Vector3 size) const {
     return size.x < _cs || size.z < _cs ? 0 : across(size.x) * across(size.z);
 }
 
-void NavMeshTileGrid::Cover(NavMeshBounds box, const std::vector<NavMeshBuildSource>& sources,
-                            std::vector<NavMeshTileKey>& tiles) const {
+std::span<NavMeshTileKey> NavMeshTileGrid::Cover(NavMeshBounds box, const std::vector<NavMeshBuildSource>& sources,
+                                                 std::vector<NavMeshTileKey>& storage) const {
     const Range range = TilesOf(box);
-    tiles.resize(static_cast<std::size_t>(range.Count()));
-    if (tiles.empty()) return;
+    const auto count = static_cast<std::size_t>(range.Count());
+    if (storage.size() < count) storage.resize(count);
+    const std::span<NavMeshTileKey> tiles{storage.data(), count};
+    if (tiles.empty()) return tiles;
     // Heights snap to the nearest voxel, so that a box that moves up or down by a hair
     // still finds its tiles unchanged.
     const int low = static_cast<int>(std::lround(box.Min().y / _ch));
@@ -106,6 +108,7 @@ void NavMeshTileGrid::Cover(NavMeshBounds box, const std::vector<NavMeshBuildSou
                     tile.Sources.push_back(source);
             }
     }
+    return tiles;
 }
 
 void NavMeshTileGrid::VoxelBox(const NavMeshTileKey& tile, Vector3& min, Vector3& max) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "engine/math/Math.h"
@@ -41,9 +42,10 @@ public:
     float TileWidth() const { return _tileWidth; }
 
     // The whole tiles the box overlaps, row by row, each with the sources that reach into it;
-    // none for a box narrower than a voxel. The keys' lists keep their storage between calls.
-    void Cover(NavMeshBounds box, const std::vector<NavMeshBuildSource>& sources,
-               std::vector<NavMeshTileKey>& tiles) const;
+    // none for a box narrower than a voxel. They are the first keys of `storage`, which only
+    // grows, so that the keys' lists keep their room from one call to the next.
+    std::span<NavMeshTileKey> Cover(NavMeshBounds box, const std::vector<NavMeshBuildSource>& sources,
+                                    std::vector<NavMeshTileKey>& storage) const;
     // The most tiles a box of this size overlaps, wherever it lies.
     int MostCovered(Vector3 size) const;
 

@@ -69,7 +69,7 @@ NavMeshBuildOperation NavigationSystem::RequestBuild(NavMeshData& data, const Na
     data._system = this;
     ++_buildRequests;
     std::unique_ptr<BuildJob> job = NewJob(settings, sources, bounds);
-    auto state = std::make_shared<NavMeshBuildOperation::State>();
+    auto state = NavMeshBuildOperation::State::Make();
     job->Operations.push_back(state);
 
     auto slot = std::find_if(_slots.begin(), _slots.end(), [&data](const BuildSlot& s) { return s.Data == &data; });
@@ -111,7 +111,9 @@ std::unique_ptr<NavigationSystem::BuildJob> NavigationSystem::NewJob(const NavMe
 }
 
 void NavigationSystem::Recycle(std::unique_ptr<BuildJob> job) {
-    job->Sources.clear();  // lets go of the geometry it shared
+    // Lets go of the geometry it shared, keeping the room.
+    job->Sources.clear();
+    for (NavMeshTileKey& key : job->Keys) key.Sources.clear();
     job->Built.clear();
     job->Operations.clear();
     job->Error.clear();
@@ -134,7 +136,7 @@ void NavigationSystem::BuildJob::Run(int item) noexcept {
 }
 
 void NavigationSystem::Plan(const NavMeshData& data, BuildJob& job) {
-    job.Grid.Cover(job.Bounds, job.Sources, job.Tiles);
+    job.Tiles = job.Grid.Cover(job.Bounds, job.Sources, job.Keys);
     const NavMeshTile* mesh = data._tile.get();
     const bool fits = mesh && mesh->Fits(job.Settings, job.Grid.MostCovered(job.Bounds.Size));
     job.Missing.clear();

@@ -93,7 +93,8 @@ private:
         NavMeshTileGrid Grid{NavMeshBuildSettings{}};
         std::int64_t StartFrame = 0;
         std::atomic<bool> Abandon{false};
-        std::vector<NavMeshTileKey> Tiles;   // every tile of the box, in row order
+        std::vector<NavMeshTileKey> Keys;    // room for Tiles
+        std::span<NavMeshTileKey> Tiles;     // every tile of the box, in row order
         std::vector<std::size_t> Missing;    // those the data does not hold, in the same order
         std::vector<NavMeshTileData> Built;  // one for each missing tile
         std::mutex ErrorMutex;
