@@ -28,6 +28,8 @@ struct NavMeshBuildSource {
     std::shared_ptr<const NavMeshTriangles> Mesh;
     int Area = 0;
     const Component* SourceComponent = nullptr;  // for the main thread only
+
+    Vector3 ToWorld(Vector3 local) const { return Vector3{Transform * glm::vec4{local, 1.0f}}; }
 };
 
 }  // namespace engine

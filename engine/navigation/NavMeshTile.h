@@ -28,9 +28,6 @@ public:
 
     const dtNavMesh& Mesh() const { return *_mesh; }
     const dtNavMeshQuery& Query() const { return *_query; }
-    const NavMeshBuildSettings& Settings() const { return _settings; }
-    const NavMeshTileGrid& Grid() const { return _grid; }
-    int Capacity() const { return _capacity; }
     int PolygonCount() const { return _polygons; }
     int TileCount() const { return static_cast<int>(_tiles.size()); }
 

@@ -50,8 +50,6 @@ struct Geometry {
 // Recast's area ids start at 1; 0 is not walkable.
 unsigned char RecastArea(int area) { return static_cast<unsigned char>(std::clamp(area, 0, MAX_AREA_INDEX) + 1); }
 
-Vector3 Apply(const glm::mat4& m, Vector3 p) { return Vector3{m * glm::vec4{p, 1.0f}}; }
-
 bool Overlaps(Vector3 min, Vector3 max, Vector3 boundsMin, Vector3 boundsMax) {
     return min.x <= boundsMax.x && max.x >= boundsMin.x && min.y <= boundsMax.y && max.y >= boundsMin.y &&
            min.z <= boundsMax.z && max.z >= boundsMin.z;
@@ -97,14 +95,14 @@ void AddBox(Geometry& geometry, const NavMeshBuildSource& source, float walkable
     std::size_t next = 0;
     for (float y : {-h.y, h.y})
         for (Vector3 c : {Vector3{-h.x, y, -h.z}, Vector3{h.x, y, -h.z}, Vector3{h.x, y, h.z}, Vector3{-h.x, y, h.z}})
-            corners[next++] = Apply(source.Transform, c);
+            corners[next++] = source.ToWorld(c);
     AddTriangles(geometry, corners.data(), 8, FACES, std::size(FACES), source.Area, walkableCos, min, max);
 }
 
 void AddMesh(Geometry& geometry, const NavMeshBuildSource& source, float walkableCos, Vector3 min, Vector3 max) {
     if (!source.Mesh) return;
     geometry.World.clear();
-    for (Vector3 v : source.Mesh->Vertices) geometry.World.push_back(Apply(source.Transform, v));
+    for (Vector3 v : source.Mesh->Vertices) geometry.World.push_back(source.ToWorld(v));
     AddTriangles(geometry, geometry.World.data(), static_cast<int>(geometry.World.size()), source.Mesh->Indices.data(),
                  source.Mesh->Indices.size(), source.Area, walkableCos, min, max);
 }
@@ -113,26 +111,67 @@ void Check(bool ok, const char* step) {
     if (!ok) throw std::runtime_error(std::string{"Navigation-mesh build failed at "} + step + ".");
 }
 
-float Cross2(float ax, float az, float bx, float bz) { return ax * bz - az * bx; }
+float Cross2(Vector3 a, float bx, float bz) { return a.x * bz - a.z * bx; }
 
-// Whether the parallelogram from `corner` along the two edges overlaps the square cell, on the
-// axes across the edges; the cell range already covers the axes of the grid.
-bool CellOverlaps(Vector3 corner, Vector3 edgeA, Vector3 edgeB, float x0, float z0, float size) {
-    for (const auto& [edge, other] : {std::pair{edgeA, edgeB}, std::pair{edgeB, edgeA}}) {
-        const float base = Cross2(edge.x, edge.z, corner.x, corner.z);
-        const float span = Cross2(edge.x, edge.z, other.x, other.z);
-        const float lo = std::min(base, base + span);
-        const float hi = std::max(base, base + span);
-        float cellLo = std::numeric_limits<float>::max();
-        float cellHi = std::numeric_limits<float>::lowest();
-        for (float x : {x0, x0 + size})
-            for (float z : {z0, z0 + size}) {
-                const float d = Cross2(edge.x, edge.z, x, z);
-                cellLo = std::min(cellLo, d);
-                cellHi = std::max(cellHi, d);
-            }
-        if (cellHi < lo || cellLo > hi) return false;
+// An upright box seen from above: a parallelogram from a corner along two edges, between two heights.
+struct Footprint {
+    Vector3 Corner, EdgeX, EdgeZ;
+    float Low, High;
+
+    // False for a tilted or sheared box.
+    static bool Of(const NavMeshBuildSource& source, Footprint& footprint) {
+        constexpr float FLAT = 1e-4f;
+        const Vector3 h = source.Size * 0.5f;
+        const Vector3 corner = source.ToWorld({-h.x, -h.y, -h.z});
+        const Vector3 edgeX = source.ToWorld({h.x, -h.y, -h.z}) - corner;
+        const Vector3 edgeZ = source.ToWorld({-h.x, -h.y, h.z}) - corner;
+        const Vector3 edgeY = source.ToWorld({-h.x, h.y, -h.z}) - corner;
+        const float tolerance = FLAT * (Math::Magnitude(edgeX) + Math::Magnitude(edgeY) + Math::Magnitude(edgeZ));
+        if (std::abs(edgeX.y) > tolerance || std::abs(edgeZ.y) > tolerance || std::abs(edgeY.x) > tolerance ||
+            std::abs(edgeY.z) > tolerance)
+            return false;
+        footprint = {corner, edgeX, edgeZ, std::min(corner.y, corner.y + edgeY.y), std::max(corner.y, corner.y + edgeY.y)};
+        return true;
     }
+
+    void Extent(Vector3& min, Vector3& max) const {
+        min = max = Corner;
+        for (Vector3 c : {Corner + EdgeX, Corner + EdgeZ, Corner + EdgeX + EdgeZ}) {
+            min = glm::min(min, c);
+            max = glm::max(max, c);
+        }
+    }
+
+    // Whether it overlaps the square cell, on the axes across its edges; the cells tried
+    // already lie within its extent.
+    bool Overlaps(float x0, float z0, float size) const {
+        for (const auto& [edge, other] : {std::pair{EdgeX, EdgeZ}, std::pair{EdgeZ, EdgeX}}) {
+            const float base = Cross2(edge, Corner.x, Corner.z);
+            const float span = Cross2(edge, other.x, other.z);
+            float cellLo = std::numeric_limits<float>::max();
+            float cellHi = std::numeric_limits<float>::lowest();
+            for (float x : {x0, x0 + size})
+                for (float z : {z0, z0 + size}) {
+                    cellLo = std::min(cellLo, Cross2(edge, x, z));
+                    cellHi = std::max(cellHi, Cross2(edge, x, z));
+                }
+            if (cellHi < std::min(base, base + span) || cellLo > std::max(base, base + span)) return false;
+        }
+        return true;
+    }
+};
+
+// The voxels from a height to a height, clamped to the heightfield; false when they lie
+// wholly above or below it.
+bool SpanOf(const rcHeightfield& solid, float low, float high, int& bottom, int& top) {
+    // A face on a voxel's edge stays there, whatever the rounding of the division.
+    constexpr float ROUNDING = 1e-3f;
+    const float height = solid.bmax[1] - solid.bmin[1];
+    low = std::max(low - solid.bmin[1], 0.0f);
+    high = std::min(high - solid.bmin[1], height);
+    if (high < 0.0f || low > height) return false;
+    bottom = std::clamp(static_cast<int>(std::floor(low / solid.ch + ROUNDING)), 0, RC_SPAN_MAX_HEIGHT);
+    top = std::clamp(static_cast<int>(std::ceil(high / solid.ch - ROUNDING)), bottom + 1, RC_SPAN_MAX_HEIGHT);
     return true;
 }
 
@@ -143,43 +182,23 @@ bool CellOverlaps(Vector3 corner, Vector3 edgeA, Vector3 edgeB, float x0, float 
 // which is left to its triangles.
 int AddUprightBox(rcContext& context, const NavMeshBuildSource& source, unsigned char area, int mergeClimb,
                   rcHeightfield& solid) {
-    constexpr float FLAT = 1e-4f;
-    const Vector3 h = source.Size * 0.5f;
-    const Vector3 corner = Apply(source.Transform, {-h.x, -h.y, -h.z});
-    const Vector3 edgeX = Apply(source.Transform, {h.x, -h.y, -h.z}) - corner;
-    const Vector3 edgeZ = Apply(source.Transform, {-h.x, -h.y, h.z}) - corner;
-    const Vector3 edgeY = Apply(source.Transform, {-h.x, h.y, -h.z}) - corner;
-    const float tolerance = FLAT * (Math::Magnitude(edgeX) + Math::Magnitude(edgeY) + Math::Magnitude(edgeZ));
-    if (std::abs(edgeX.y) > tolerance || std::abs(edgeZ.y) > tolerance || std::abs(edgeY.x) > tolerance ||
-        std::abs(edgeY.z) > tolerance)
-        return -1;
-
-    const float height = solid.bmax[1] - solid.bmin[1];
-    float low = std::min(corner.y, corner.y + edgeY.y) - solid.bmin[1];
-    float high = std::max(corner.y, corner.y + edgeY.y) - solid.bmin[1];
-    if (high < 0.0f || low > height) return 0;
-    low = std::max(low, 0.0f);
-    high = std::min(high, height);
-    // A face on a voxel's edge stays there, whatever the rounding of the division.
-    constexpr float ROUNDING = 1e-3f;
-    const int bottom = std::clamp(static_cast<int>(std::floor(low / solid.ch + ROUNDING)), 0, RC_SPAN_MAX_HEIGHT);
-    const int top = std::clamp(static_cast<int>(std::ceil(high / solid.ch - ROUNDING)), bottom + 1, RC_SPAN_MAX_HEIGHT);
-
-    const float minX = std::min({corner.x, corner.x + edgeX.x, corner.x + edgeZ.x, corner.x + edgeX.x + edgeZ.x});
-    const float maxX = std::max({corner.x, corner.x + edgeX.x, corner.x + edgeZ.x, corner.x + edgeX.x + edgeZ.x});
-    const float minZ = std::min({corner.z, corner.z + edgeX.z, corner.z + edgeZ.z, corner.z + edgeX.z + edgeZ.z});
-    const float maxZ = std::max({corner.z, corner.z + edgeX.z, corner.z + edgeZ.z, corner.z + edgeX.z + edgeZ.z});
-    const auto cell = [&solid](float at, int axis, int count) {
-        return std::clamp(static_cast<int>(std::floor((at - solid.bmin[axis]) / solid.cs)), -1, count);
+    Footprint box;
+    if (!Footprint::Of(source, box)) return -1;
+    int bottom = 0, top = 0;
+    if (!SpanOf(solid, box.Low, box.High, bottom, top)) return 0;
+    Vector3 min, max;
+    box.Extent(min, max);
+    const auto cell = [&solid](float at, int axis) {
+        return static_cast<int>(std::floor(std::clamp((at - solid.bmin[axis]) / solid.cs, -1.0f, 1e6f)));
     };
-    const int x0 = std::max(cell(minX, 0, solid.width), 0), x1 = std::min(cell(maxX, 0, solid.width), solid.width - 1);
-    const int z0 = std::max(cell(minZ, 2, solid.height), 0), z1 = std::min(cell(maxZ, 2, solid.height), solid.height - 1);
+    const int x0 = std::max(cell(min.x, 0), 0), x1 = std::min(cell(max.x, 0), solid.width - 1);
+    const int z0 = std::max(cell(min.z, 2), 0), z1 = std::min(cell(max.z, 2), solid.height - 1);
     int added = 0;
     for (int z = z0; z <= z1; ++z)
         for (int x = x0; x <= x1; ++x) {
-            const float cellX = solid.bmin[0] + static_cast<float>(x) * solid.cs;
-            const float cellZ = solid.bmin[2] + static_cast<float>(z) * solid.cs;
-            if (!CellOverlaps(corner, edgeX, edgeZ, cellX, cellZ, solid.cs)) continue;
+            if (!box.Overlaps(solid.bmin[0] + static_cast<float>(x) * solid.cs,
+                              solid.bmin[2] + static_cast<float>(z) * solid.cs, solid.cs))
+                continue;
             Check(rcAddSpan(&context, solid, x, z, static_cast<unsigned short>(bottom), static_cast<unsigned short>(top),
                             area, mergeClimb),
                   "rasterising");

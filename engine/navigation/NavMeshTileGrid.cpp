@@ -15,8 +15,6 @@ bool SameGeometry(const NavMeshBuildSource& a, const NavMeshBuildSource& b) {
            a.Area == b.Area;
 }
 
-Vector3 Apply(const glm::mat4& m, Vector3 p) { return Vector3{m * glm::vec4{p, 1.0f}}; }
-
 void Extend(Vector3 point, Vector3& min, Vector3& max) {
     min = glm::min(min, point);
     max = glm::max(max, point);
@@ -30,11 +28,11 @@ bool BoundsOf(const NavMeshBuildSource& source, Vector3& min, Vector3& max) {
         const Vector3 h = source.Size * 0.5f;
         for (float x : {-h.x, h.x})
             for (float y : {-h.y, h.y})
-                for (float z : {-h.z, h.z}) Extend(Apply(source.Transform, {x, y, z}), min, max);
+                for (float z : {-h.z, h.z}) Extend(source.ToWorld({x, y, z}), min, max);
         return true;
     }
     if (!source.Mesh || source.Mesh->Vertices.empty()) return false;
-    for (Vector3 v : source.Mesh->Vertices) Extend(Apply(source.Transform, v), min, max);
+    for (Vector3 v : source.Mesh->Vertices) Extend(source.ToWorld(v), min, max);
     return true;
 }
 

@@ -165,6 +165,8 @@ bool NavigationSystem::BuildNow(NavMeshData& data, const NavMeshBuildSettings& s
 }
 
 void NavigationSystem::Apply(NavMeshData& data, BuildJob& job) {
+    // First, so that no polygon found before is trusted even if placing a tile fails.
+    if (data._instanceId != 0) ++_worldVersion;
     // Room for the box wherever it moves next.
     const int room = job.Grid.MostCovered(job.Bounds.Size);
     if (!data._tile || !data._tile->Fits(job.Settings, room)) data._tile = std::make_unique<NavMeshTile>(job.Settings, room);
@@ -183,7 +185,6 @@ void NavigationSystem::Apply(NavMeshData& data, BuildJob& job) {
     }
     data._bounds = job.Bounds;
     ++data._version;
-    if (data._instanceId != 0) ++_worldVersion;
 }
 
 void NavigationSystem::Finish(BuildJob& job, bool abandoned, std::vector<std::coroutine_handle<>>& waiters) {

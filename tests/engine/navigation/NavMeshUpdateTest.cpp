@@ -161,6 +161,26 @@ TEST(NavMeshUpdate, AfterManyUpdatesTheMeshIsTheOneAWholeBuildMakes) {
     EXPECT_EQ(answers(), updated);
 }
 
+// Upright boxes go into the voxels as solid columns over their footprint, tilted ones as their
+// triangles.
+TEST(NavMeshUpdate, TurnedAndTiltedBoxesKeepTheirShape) {
+    NavigationWorld world;
+    NavMeshSourceBox& diamond = world.AddGround(-10, -10, 10, 10);
+    diamond.GetTransform().SetRotation(Math::Euler(0, 45, 0));
+    GameObject& ramp = world.Scene().CreateGameObject("Ramp", world.Root);
+    ramp.GetTransform().SetPosition({40, 1.5f, 0});
+    ramp.GetTransform().SetRotation(Math::Euler(-20, 0, 0));
+    ramp.AddComponent<NavMeshSourceBox>().SetSize({4, 0.2f, 10});
+    world.Build({{20, 2, 0}, {60, 6, 40}});
+
+    Vector3 hit;
+    EXPECT_TRUE(NavMesh::SamplePosition({0, 0, 0}, hit, 0.2f));
+    EXPECT_TRUE(NavMesh::SamplePosition({12.5f, 0, 0}, hit, 0.2f));  // towards a corner of the diamond
+    EXPECT_FALSE(NavMesh::SamplePosition({9, 0, 9}, hit, 1.0f));     // in its bounding square, beside it
+    ASSERT_TRUE(NavMesh::SamplePosition({40, 1.5f, 0}, hit, 0.5f));  // half way up the ramp
+    EXPECT_NEAR(hit.y, 1.6f, 0.2f);
+}
+
 // What keeps a run that plays faster than the clock the same game for the same seed.
 TEST(NavMeshUpdate, AWaitingWorldAppliesEachUpdateWholeAtTheNextFrame) {
     NavigationWorld world;
