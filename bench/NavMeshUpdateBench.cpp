@@ -40,10 +40,12 @@ constexpr float MOVE = 3.0f;  // the distance from the last centre that makes th
 double Seconds(Wall::duration d) { return std::chrono::duration<double>(d).count(); }
 
 // The arena's walkable geometry and build settings, as its navigation-mesh builder collects them,
-// in an engine that waits for each update at the frame after it was asked for.
+// in an engine that waits for each update at the frame after it was asked for. Stretched, the
+// ground reaches so far that a box walking straight on never runs out of it.
 class ArenaGround {
 public:
-    ArenaGround() {
+    explicit ArenaGround(bool stretched = false) {
+        constexpr float STRETCHED_SIZE = 1e6f;
         _engine.System<NavigationSystem>().SetWaitForBuilds(true);
         ArenaScene::Assemble(_engine.GetScene(), ARENA_ASSETS_DIR);
         const NavMeshSurface* surface = _engine.GetScene().FindObjectOfType<NavMeshSurface>();
@@ -51,6 +53,8 @@ public:
         _settings = surface->GetBuildSettings();
         NavMeshBuilder::CollectSources(&surface->GetTransform(), surface->LayerMask(), surface->UseGeometry(),
                                        surface->DefaultArea(), {}, _sources);
+        if (stretched)
+            for (NavMeshBuildSource& source : _sources) source.Size.x = source.Size.z = STRETCHED_SIZE;
     }
 
     NavigationSystem& Navigation() { return _engine.System<NavigationSystem>(); }
@@ -72,30 +76,34 @@ private:
     std::vector<NavMeshBuildSource> _sources;
 };
 
-// A box that follows a walk round loops of 12 units' radius, as a steered player makes them,
-// each time MOVE further on.
+// The box's centre, each time MOVE further on: straight on at a slant, into tiles it never
+// saw, or round loops of 12 units' radius as a steered player makes them, back into tiles
+// it left a moment ago.
 class Walk {
 public:
+    explicit Walk(bool loops) : _turn(loops ? MOVE / 12.0f : 0.0f) {}
+
     Vector3 Next() {
-        constexpr float TURN = MOVE / 12.0f;
-        _heading += TURN;
+        _heading += _turn;
         _centre += Vector3{std::cos(_heading), 0.0f, std::sin(_heading)} * MOVE;
         return _centre;
     }
-    Vector3 Centre() const { return _centre; }
 
 private:
+    float _turn;
+    float _heading = 0.5f;
     Vector3 _centre = SPAWN_POINT;
-    float _heading = 0.0f;
 };
 
-// One update of the arena's box after a 3-unit move, from asking for it to its being applied.
+// One update of the arena's box after a 3-unit move, from asking for it to its being applied:
+// onto new ground each time (loops:0), or round and round (loops:1).
 void BM_NavMeshUpdateAfterMove(benchmark::State& state) {
-    ArenaGround arena;
+    const bool loops = state.range(0) != 0;
+    ArenaGround arena{!loops};
     NavMeshData data;
     NavMesh::AddNavMeshData(data);
-    Walk walk;
-    // Two loops first, so that the storage the updates reuse has grown to its size.
+    Walk walk{loops};
+    // Two loops' worth first, so that the storage the updates reuse has grown to its size.
     for (int i = 0; i < 50; ++i) arena.Update(data, walk.Next());
     const std::uint64_t tilesBefore = arena.Navigation().TileBuildCount();
     const std::size_t allocationsBefore = bench::AllocationCount();
@@ -105,7 +113,7 @@ void BM_NavMeshUpdateAfterMove(benchmark::State& state) {
     state.counters["tiles"] = data.TileCount();
     state.counters["allocs_per_update"] = static_cast<double>(bench::AllocationCount() - allocationsBefore) / updates;
 }
-BENCHMARK(BM_NavMeshUpdateAfterMove)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NavMeshUpdateAfterMove)->ArgName("loops")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same box built whole, into data that holds nothing yet: on the worker threads, or all of
 // it on this thread (workers:0).

@@ -1,6 +1,5 @@
 #include "engine/navigation/NavMeshTile.h"
 
-#include <recastnavigation/DetourAlloc.h>
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
 
@@ -24,13 +23,14 @@ int BitsFor(int count) {
 }  // namespace
 
 NavMeshTile::NavMeshTile(const NavMeshBuildSettings& settings, int capacity)
-    : _settings(settings), _grid(settings), _capacity(1 << BitsFor(std::max(capacity, 1))) {
+    : _settings(settings), _capacity(1 << BitsFor(std::max(capacity, 1))) {
     const int tileBits = BitsFor(_capacity);
     if (tileBits > INDEX_BITS - MIN_POLYGON_BITS)
         throw std::invalid_argument("A navigation-mesh build box covers too many tiles; its tiles must be larger.");
+    const NavMeshTileGrid grid{settings};
     dtNavMeshParams params{};
-    params.tileWidth = _grid.TileWidth();
-    params.tileHeight = _grid.TileWidth();
+    params.tileWidth = grid.TileWidth();
+    params.tileHeight = grid.TileWidth();
     params.maxTiles = _capacity;
     params.maxPolys = 1 << (INDEX_BITS - tileBits);
     _mesh = dtAllocNavMesh();
@@ -46,77 +46,132 @@ NavMeshTile::NavMeshTile(const NavMeshBuildSettings& settings, int capacity)
         throw std::runtime_error("Navigation-mesh build failed at the Detour query.");
     }
     _tiles.reserve(static_cast<std::size_t>(_capacity));
+    _dropped.reserve(static_cast<std::size_t>(_capacity) + 1);
 }
 
+// The tiles' data goes with them, once the mesh that reads it has gone.
 NavMeshTile::~NavMeshTile() {
     dtFreeNavMeshQuery(_query);
-    dtFreeNavMesh(_mesh);  // with the data of every tile it holds
+    dtFreeNavMesh(_mesh);
 }
 
 bool NavMeshTile::Fits(const NavMeshBuildSettings& settings, int tiles) const {
     return settings == _settings && tiles <= _capacity;
 }
 
-std::size_t NavMeshTile::PlaceOf(const NavMeshTileKey& key) const {
-    const auto found = std::lower_bound(_tiles.begin(), _tiles.end(), key,
+std::size_t NavMeshTile::PlaceOf(const std::vector<Tile>& tiles, const NavMeshTileKey& key) {
+    const auto found = std::lower_bound(tiles.begin(), tiles.end(), key,
                                         [](const Tile& tile, const NavMeshTileKey& k) { return tile.Key.Before(k); });
-    return static_cast<std::size_t>(found - _tiles.begin());
+    return static_cast<std::size_t>(found - tiles.begin());
+}
+
+template <typename Tiles>
+auto* NavMeshTile::Find(Tiles& tiles, const NavMeshTileKey& key) {
+    const std::size_t at = PlaceOf(tiles, key);
+    return at < tiles.size() && tiles[at].Key.SamePlace(key) ? &tiles[at] : nullptr;
 }
 
 bool NavMeshTile::Holds(const NavMeshTileKey& key) const {
-    const std::size_t at = PlaceOf(key);
-    return at < _tiles.size() && _tiles[at].Key == key;
+    const Tile* tile = Find(_tiles, key);
+    return tile && tile->Key == key;
 }
 
-void NavMeshTile::Drop(Tile& tile) {
-    if (tile.Ref != 0) _mesh->removeTile(static_cast<dtTileRef>(tile.Ref), nullptr, nullptr);
-    _polygons -= tile.Polygons;
+bool NavMeshTile::Keeps(const NavMeshTileKey& key) const {
+    const Tile* aside = Find(_dropped, key);
+    return Holds(key) || (aside && aside->Key == key);
+}
+
+void NavMeshTile::Add(Tile& tile) {
+    if (tile.Data.IsEmpty()) return;
+    dtTileRef ref = 0;
+    if (tile.Data.PolygonCount() > _mesh->getParams()->maxPolys ||
+        dtStatusFailed(_mesh->addTile(tile.Data.Bytes(), tile.Data.Size(), 0, 0, &ref)))
+        throw std::runtime_error("Navigation-mesh build failed at placing a tile.");
+    tile.Ref = ref;
+    _polygons += tile.Data.PolygonCount();
+}
+
+void NavMeshTile::Remove(Tile& tile) {
+    if (tile.Ref == 0) return;
+    _mesh->removeTile(static_cast<dtTileRef>(tile.Ref), nullptr, nullptr);  // the data stays ours
+    _polygons -= tile.Data.PolygonCount();
     tile.Ref = 0;
-    tile.Polygons = 0;
+}
+
+void NavMeshTile::Forget(std::vector<Tile>& tiles, std::size_t at) {
+    _spareSources.push_back(std::move(tiles[at].Key.Sources));
+    tiles.erase(tiles.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+void NavMeshTile::KeepAside(Tile&& tile) {
+    tile.DroppedAt = ++_drops;
+    const std::size_t at = PlaceOf(_dropped, tile.Key);
+    if (at < _dropped.size() && _dropped[at].Key.SamePlace(tile.Key))
+        std::swap(_dropped[at], tile);
+    else
+        _dropped.insert(_dropped.begin() + static_cast<std::ptrdiff_t>(at), std::move(tile));
 }
 
 void NavMeshTile::Retain(std::span<const NavMeshTileKey> keys) {
     const auto before = [](const NavMeshTileKey& a, const NavMeshTileKey& b) { return a.Before(b); };
+    const auto wanted = [&](const Tile& tile) { return std::binary_search(keys.begin(), keys.end(), tile.Key, before); };
     std::size_t kept = 0;
     for (std::size_t i = 0; i < _tiles.size(); ++i) {
         Tile& tile = _tiles[i];
-        if (!std::binary_search(keys.begin(), keys.end(), tile.Key, before)) {
-            Drop(tile);
-            _spareSources.push_back(std::move(tile.Key.Sources));
+        if (!wanted(tile)) {
+            Remove(tile);
+            KeepAside(std::move(tile));
         } else if (kept++ != i) {
             _tiles[kept - 1] = std::move(tile);
         }
     }
     _tiles.resize(kept);
+    // The oldest go first; those the keys' places may take back stay.
+    while (_dropped.size() > static_cast<std::size_t>(_capacity)) {
+        auto oldest = _dropped.end();
+        for (auto it = _dropped.begin(); it != _dropped.end(); ++it)
+            if (!wanted(*it) && (oldest == _dropped.end() || it->DroppedAt < oldest->DroppedAt)) oldest = it;
+        if (oldest == _dropped.end()) break;
+        Forget(_dropped, static_cast<std::size_t>(oldest - _dropped.begin()));
+    }
 }
 
 void NavMeshTile::Place(NavMeshTileKey& key, NavMeshTileData data) {
-    const std::size_t at = PlaceOf(key);
+    if (Tile* aside = Find(_dropped, key)) Forget(_dropped, static_cast<std::size_t>(aside - _dropped.data()));
+    std::size_t at = PlaceOf(_tiles, key);
     if (at < _tiles.size() && _tiles[at].Key.SamePlace(key)) {
-        Drop(_tiles[at]);
+        Remove(_tiles[at]);
         std::swap(_tiles[at].Key, key);
+        _tiles[at].Data = std::move(data);
     } else {
-        _tiles.insert(_tiles.begin() + static_cast<std::ptrdiff_t>(at), Tile{std::move(key), 0, 0});
+        _tiles.insert(_tiles.begin() + static_cast<std::ptrdiff_t>(at), Tile{std::move(key), std::move(data)});
         key.Sources.clear();
         if (!_spareSources.empty()) {
             key.Sources = std::move(_spareSources.back());
             _spareSources.pop_back();
         }
     }
-    if (data.IsEmpty()) return;
-    const int polygons = data.PolygonCount();
-    const int size = data.Size();
-    unsigned char* raw = data.Release();
-    dtTileRef ref = 0;
-    if (polygons > _mesh->getParams()->maxPolys ||
-        dtStatusFailed(_mesh->addTile(raw, size, DT_TILE_FREE_DATA, 0, &ref))) {
-        dtFree(raw);
-        _tiles.erase(_tiles.begin() + static_cast<std::ptrdiff_t>(at));  // nothing stands there now
-        throw std::runtime_error("Navigation-mesh build failed at placing a tile.");
+    try {
+        Add(_tiles[at]);
+    } catch (...) {
+        Forget(_tiles, at);  // nothing stands there now
+        throw;
     }
-    _tiles[at].Ref = ref;
-    _tiles[at].Polygons = polygons;
-    _polygons += polygons;
+}
+
+bool NavMeshTile::Restore(const NavMeshTileKey& key) {
+    Tile* aside = Find(_dropped, key);
+    if (!aside || !(aside->Key == key)) return false;
+    const std::size_t at = PlaceOf(_tiles, key);
+    _tiles.insert(_tiles.begin() + static_cast<std::ptrdiff_t>(at), std::move(*aside));
+    _dropped.erase(_dropped.begin() + (aside - _dropped.data()));
+    try {
+        Add(_tiles[at]);
+    } catch (...) {
+        Forget(_tiles, at);
+        throw;
+    }
+    return true;
 }
 
 }  // namespace engine

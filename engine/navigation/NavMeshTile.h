@@ -15,12 +15,14 @@ namespace engine {
 
 // The Detour mesh of one data object, laid out in tiles on its grid, with the key each tile
 // was built from, and the query object over it. Only the main thread changes or queries it;
-// a tile placed or dropped leaves the other tiles and their polygons as they were.
+// a tile placed or dropped leaves the other tiles and their polygons as they were. Tiles
+// dropped lately are kept aside, so that one whose key comes back unchanged (a box that moves
+// back and forth) returns without a build.
 class NavMeshTile {
 public:
     static constexpr int MAX_SEARCH_NODES = 2048;
 
-    // Room for `capacity` tiles at once, rounded up to a power of two.
+    // Room for `capacity` tiles at once, rounded up to a power of two; as many are kept aside.
     NavMeshTile(const NavMeshBuildSettings& settings, int capacity);
     ~NavMeshTile();
     NavMeshTile(const NavMeshTile&) = delete;
@@ -35,29 +37,42 @@ public:
     bool Fits(const NavMeshBuildSettings& settings, int tiles) const;
     // Whether a tile built from an equal key is in place.
     bool Holds(const NavMeshTileKey& key) const;
-    // Drops every tile whose place none of the keys has; the keys are in row order.
+    // Whether one is in place or kept aside.
+    bool Keeps(const NavMeshTileKey& key) const;
+    // Drops every tile whose place none of the keys has, keeping it aside; the keys are in
+    // row order.
     void Retain(std::span<const NavMeshTileKey> keys);
     // Puts the tile at its place, instead of what was there. The key is taken; `key` is left
     // with spare storage for the next one.
     void Place(NavMeshTileKey& key, NavMeshTileData data);
+    // Puts back the tile of an equal key kept aside; false when there is none.
+    bool Restore(const NavMeshTileKey& key);
 
 private:
     struct Tile {
         NavMeshTileKey Key;
-        std::uint64_t Ref = 0;  // 0 for a tile with nothing walkable, which Detour does not hold
-        int Polygons = 0;
+        NavMeshTileData Data;   // the mesh reads it while the tile is in place
+        std::uint64_t Ref = 0;  // in place, 0 for a tile with nothing walkable, which Detour does not hold
+        std::uint64_t DroppedAt = 0;
     };
 
     // Where a tile of the key's place stands or would stand in the row order.
-    std::size_t PlaceOf(const NavMeshTileKey& key) const;
-    void Drop(Tile& tile);
+    static std::size_t PlaceOf(const std::vector<Tile>& tiles, const NavMeshTileKey& key);
+    // The tile at the key's place, if any; `Tiles` is the list, const or not.
+    template <typename Tiles>
+    static auto* Find(Tiles& tiles, const NavMeshTileKey& key);
+    void Add(Tile& tile);
+    void Remove(Tile& tile);
+    void KeepAside(Tile&& tile);
+    void Forget(std::vector<Tile>& tiles, std::size_t at);
 
     NavMeshBuildSettings _settings;
-    NavMeshTileGrid _grid;
     int _capacity;
     dtNavMesh* _mesh;
     dtNavMeshQuery* _query;
-    std::vector<Tile> _tiles;  // in row order
+    std::vector<Tile> _tiles;    // in place, in row order
+    std::vector<Tile> _dropped;  // kept aside, in row order
+    std::uint64_t _drops = 0;
     std::vector<std::vector<NavMeshBuildSource>> _spareSources;
     int _polygons = 0;
 };

@@ -251,12 +251,6 @@ NavMeshTileData& NavMeshTileData::operator=(NavMeshTileData&& other) noexcept {
     return *this;
 }
 
-unsigned char* NavMeshTileData::Release() {
-    _size = 0;
-    _polygons = 0;
-    return std::exchange(_data, nullptr);
-}
-
 NavMeshTileData NavMeshTileData::Build(const NavMeshBuildSettings& settings, const NavMeshTileGrid& grid,
                                        const NavMeshTileKey& tile, const std::atomic<bool>* abandon) {
     const auto abandoned = [abandon] { return abandon && abandon->load(std::memory_order_relaxed); };

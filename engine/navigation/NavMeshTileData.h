@@ -21,8 +21,8 @@ public:
     bool IsEmpty() const { return _data == nullptr; }
     int PolygonCount() const { return _polygons; }
     int Size() const { return _size; }
-    // Hands the data over; whoever takes it frees it with dtFree.
-    unsigned char* Release();
+    // For the Detour mesh to read, while this keeps it.
+    unsigned char* Bytes() const { return _data; }
 
     // Runs Recast over the tile's sources. Empty when nothing walkable lies there or when
     // `abandon` was set meanwhile; throws when Recast or Detour fail.

@@ -141,7 +141,7 @@ void NavigationSystem::Plan(const NavMeshData& data, BuildJob& job) {
     const bool fits = mesh && mesh->Fits(job.Settings, job.Grid.MostCovered(job.Bounds.Size));
     job.Missing.clear();
     for (std::size_t i = 0; i < job.Tiles.size(); ++i)
-        if (!fits || !mesh->Holds(job.Tiles[i])) job.Missing.push_back(i);
+        if (!fits || !mesh->Keeps(job.Tiles[i])) job.Missing.push_back(i);
     job.Built.clear();
     job.Built.resize(job.Missing.size());
 }
@@ -177,7 +177,7 @@ void NavigationSystem::Apply(NavMeshData& data, BuildJob& job) {
         if (built < job.Missing.size() && job.Missing[built] == i) {
             mesh.Place(job.Tiles[i], std::move(job.Built[built++]));
             ++_tilesBuilt;
-        } else if (!mesh.Holds(job.Tiles[i])) {
+        } else if (!mesh.Holds(job.Tiles[i]) && !mesh.Restore(job.Tiles[i])) {
             // Changed since the plan was made, by an update applied at once meanwhile.
             mesh.Place(job.Tiles[i], NavMeshTileData::Build(job.Settings, job.Grid, job.Tiles[i]));
             ++_tilesBuilt;

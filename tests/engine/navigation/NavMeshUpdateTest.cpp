@@ -32,7 +32,7 @@ std::uint64_t TilesBuiltBy(NavigationWorld& world, NavMeshBounds box, const NavM
     return world.Navigation().TileBuildCount() - before;
 }
 
-TEST(NavMeshUpdate, RebuildsOnlyTheTilesWhosePlaceHeightsOrSettingsChanged) {
+TEST(NavMeshUpdate, BuildsOnlyTheTilesWhosePlaceHeightsOrSettingsAreNew) {
     NavigationWorld world;
     world.AddGround(-100, -100, 100, 100);
     NavMeshBuildSettings wider = world.Settings;
@@ -49,7 +49,7 @@ TEST(NavMeshUpdate, RebuildsOnlyTheTilesWhosePlaceHeightsOrSettingsChanged) {
         {"the same box again", {0, 0, 0}, world.Settings, 0},
         {"3 units east: a column enters", {3, 0, 0}, world.Settings, 8},
         {"back: the column leaves", {0, 0, 0}, world.Settings, 0},
-        {"back east: it enters again", {3, 0, 0}, world.Settings, 8},
+        {"back east: it comes back as it left", {3, 0, 0}, world.Settings, 0},
         {"a hair higher", {3, 0.02f, 0}, world.Settings, 0},
         {"a voxel higher", {3, 0.1f, 0}, world.Settings, 72},
         {"other settings", {3, 0.1f, 0}, wider, 72},
@@ -97,6 +97,34 @@ TEST(NavMeshUpdate, AMovedSourceRebuildsOnlyTheTilesItReaches) {
     EXPECT_EQ(PolygonAt(world, {-10, 0, -10}), elsewhere);
     EXPECT_TRUE(NavMesh::SamplePosition({1.5f * TILE + 0.5f, 0, 1.5f * TILE}, hit, 0.1f));
     EXPECT_FALSE(NavMesh::SamplePosition({1.5f * TILE - 1, 0, 1.5f * TILE}, hit, 0.1f));
+}
+
+TEST(NavMeshUpdate, ATileKeptAsideIsRebuiltWhenItsSourcesChangedMeanwhile) {
+    NavigationWorld world;
+    world.AddGround(-100, -100, 100, 100);
+    world.Build({{3, 0, 0}, {40, 1, 40}});
+    world.Build({{0, 0, 0}, {40, 1, 40}});  // column 4 goes aside
+    GameObject& pillar = world.Scene().CreateGameObject("Pillar", world.Root);
+    pillar.GetTransform().SetPosition({4.5f * TILE, 1, 0.5f * TILE});
+    pillar.AddComponent<NavMeshSourceBox>().SetSize({1, 2, 1});
+
+    EXPECT_EQ(TilesBuiltBy(world, {{3, 0, 0}, {40, 1, 40}}, world.Settings), 1u);
+    Vector3 hit;
+    EXPECT_FALSE(NavMesh::SamplePosition({4.5f * TILE, 0, 0.5f * TILE}, hit, 0.3f));
+    EXPECT_TRUE(NavMesh::SamplePosition({4.5f * TILE, 0, 3.5f * TILE}, hit, 0.3f));
+}
+
+TEST(NavMeshUpdate, OnlyTheTilesDroppedLatelyAreKeptAside) {
+    NavigationWorld world;
+    world.AddGround(-200, -10, 200, 10);
+    // A box over 2 x 2 tiles; its mesh has room for 4, and keeps as many aside.
+    const auto box = [](float x) { return NavMeshBounds{{x, 0, 0}, {TILE, 1, TILE}}; };
+    EXPECT_EQ(TilesBuiltBy(world, box(0), world.Settings), 4u);
+    for (int step = 1; step <= 12; ++step) TilesBuiltBy(world, box(static_cast<float>(step) * 2 * TILE), world.Settings);
+    EXPECT_EQ(TilesBuiltBy(world, box(11 * 2 * TILE), world.Settings), 0u);  // dropped last, kept aside
+    EXPECT_EQ(TilesBuiltBy(world, box(0), world.Settings), 4u);               // long forgotten
+    Vector3 hit;
+    EXPECT_TRUE(NavMesh::SamplePosition({0, 0, 0}, hit, 0.3f));
 }
 
 TEST(NavMeshUpdate, TheMeshCoversTheWholeTilesTheBoxOverlaps) {
