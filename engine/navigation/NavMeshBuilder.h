@@ -27,8 +27,10 @@ public:
                                int defaultArea, const std::vector<NavMeshBuildMarkup>& markups,
                                std::vector<NavMeshBuildSource>& results);
 
-    // Rebuilds the data from the sources inside the box, on a background thread; the result
-    // is applied at the background-work step of a later frame. The sources are copied. One
+    // Rebuilds the data from the sources inside the box, on background threads; the result
+    // is applied at the background-work step of a later frame. The data then covers the whole
+    // tiles of its grid that the box overlaps (see NavMeshBuildSettings::TileSize); only tiles
+    // whose sources, place or heights changed are built again. The sources are copied. One
     // build runs at a time per data object: a request made meanwhile waits for it, and a newer
     // request replaces a waiting one (whose operation then ends with the newer one).
     static NavMeshBuildOperation UpdateNavMeshDataAsync(NavMeshData& data, const NavMeshBuildSettings& settings,
