@@ -25,6 +25,7 @@ public:
     // The box of the build applied last.
     NavMeshBounds SourceBounds() const { return _bounds; }
     int PolygonCount() const;
+    // The tiles in place, those with nothing walkable included.
     int TileCount() const;
     // Counts the updates applied so far.
     std::uint32_t Version() const { return _version; }
