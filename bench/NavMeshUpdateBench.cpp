@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "GameElements/Character/Player/PlayerSystem.h"
 #include "GameElements/UI/UIPanel.h"
 #include "Scene/ArenaScene.h"
 #include "Utilities/Events.h"
+#include "Utilities/ServiceLocator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
@@ -185,6 +187,7 @@ void BM_SteeredLevel(benchmark::State& state) {
 
     double gameSeconds = 0.0, wallSeconds = 0.0, waitSeconds = 0.0;
     std::uint64_t updates = 0, tiles = 0;
+    Vector3 end{0.0f};
     for (auto _ : state) {
         fs::remove_all(root / "data");
         Random::SetSeed(1);
@@ -212,6 +215,7 @@ void BM_SteeredLevel(benchmark::State& state) {
             engine.Tick(DT);
         }
         const double wall = Seconds(Wall::now() - start);
+        end = ServiceLocator::Resolve<PlayerSystem>()->Position();
         state.SetIterationTime(wall);
         if (!levelEnded) state.SkipWithError("The level did not end.");
         gameSeconds += engine.GetClock().GameTime() - startTime;
@@ -231,6 +235,9 @@ void BM_SteeredLevel(benchmark::State& state) {
     state.counters["nav_wait_s"] = waitSeconds / levels;
     state.counters["nav_updates"] = static_cast<double>(updates) / levels;
     state.counters["tiles_rebuilt"] = static_cast<double>(tiles) / levels;
+    // Where the player ended: the same from run to run for the same seed.
+    state.counters["end_x"] = end.x;
+    state.counters["end_z"] = end.z;
 }
 BENCHMARK(BM_SteeredLevel)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
