@@ -28,9 +28,10 @@ public:
                                std::vector<NavMeshBuildSource>& results);
 
     // Rebuilds the data from the sources inside the box, on background threads; the result
-    // is applied at the background-work step of a later frame. The data then covers the whole
-    // tiles of its grid that the box overlaps (see NavMeshBuildSettings::TileSize); only tiles
-    // whose sources, place or heights changed are built again. The sources are copied. One
+    // is applied at the background-work step of a later frame. The data then covers the tiles
+    // of its grid (see NavMeshBuildSettings::TileSize) that the box covers once its sides are
+    // moved to the nearest tile edges; only tiles whose sources, place or heights changed are
+    // built again. The sources are copied. One
     // build runs at a time per data object: a request made meanwhile waits for it, and a newer
     // request replaces a waiting one (whose operation then ends with the newer one).
     static NavMeshBuildOperation UpdateNavMeshDataAsync(NavMeshData& data, const NavMeshBuildSettings& settings,

@@ -57,9 +57,17 @@ NavMeshTileGrid::Range NavMeshTileGrid::TilesOf(NavMeshBounds box) const {
     const Vector3 min = box.Min();
     const Vector3 max = box.Max();
     if (max.x - min.x < _cs || max.z - min.z < _cs) return {0, -1, 0, -1};
-    // A box whose edge lies on a tile's edge does not reach into the next tile.
-    return {FloorDiv(min.x, _tileWidth), static_cast<int>(std::ceil(max.x / _tileWidth)) - 1,
-            FloorDiv(min.z, _tileWidth), static_cast<int>(std::ceil(max.z / _tileWidth)) - 1};
+    // Each side moves to the nearest tile edge; a box too narrow to keep a tile that way keeps
+    // the one under its centre.
+    const auto across = [this](float low, float high, float centre, int& first, int& last) {
+        first = static_cast<int>(std::lround(low / _tileWidth));
+        last = static_cast<int>(std::lround(high / _tileWidth)) - 1;
+        if (last < first) first = last = FloorDiv(centre, _tileWidth);
+    };
+    Range range{};
+    across(min.x, max.x, box.Center.x, range.X0, range.X1);
+    across(min.z, max.z, box.Center.z, range.Z0, range.Z1);
+    return range;
 }
 
 int NavMeshTileGrid::MostCovered(Vector3 size) const {

@@ -33,8 +33,9 @@ struct NavMeshLocation {
 };
 
 // The navigation world: the data objects added to it, their background builds and the agents.
-// A build covers the whole tiles its box overlaps and builds only those whose key differs from
-// the tile the data holds there, on worker threads; the data's other tiles stay as they are.
+// A build covers the tiles of its box, its sides moved to the nearest tile edges, and builds
+// only those whose key differs from the tile the data holds or keeps aside there, on worker
+// threads; the data's other tiles stay as they are.
 // One build runs at a time per data object; a request made while one runs waits for it and
 // replaces any request already waiting. Results are applied at the background-work step of a
 // frame later than the one that started the build. Agents move at the late step.

@@ -43,16 +43,20 @@ TEST(NavMeshUpdate, BuildsOnlyTheTilesWhosePlaceHeightsOrSettingsAreNew) {
         const NavMeshBuildSettings& Settings;
         std::uint64_t Built;
     };
-    // The 40 x 40 box at the origin overlaps 8 x 8 tiles, from -4 to 3 on each axis.
+    // The 40 x 40 box at the origin, its sides moved to the nearest tile edges, covers 8 x 8
+    // tiles, from -4 to 3 on each axis. 3 units east, its west side moves to the edge of
+    // column -3; 5 units east, its east side moves to the edge of column 5.
     const Case cases[] = {
         {"the first update", {0, 0, 0}, world.Settings, 64},
         {"the same box again", {0, 0, 0}, world.Settings, 0},
-        {"3 units east: a column enters", {3, 0, 0}, world.Settings, 8},
-        {"back: the column leaves", {0, 0, 0}, world.Settings, 0},
-        {"back east: it comes back as it left", {3, 0, 0}, world.Settings, 0},
-        {"a hair higher", {3, 0.02f, 0}, world.Settings, 0},
-        {"a voxel higher", {3, 0.1f, 0}, world.Settings, 72},
-        {"other settings", {3, 0.1f, 0}, wider, 72},
+        {"3 units east: a column leaves", {3, 0, 0}, world.Settings, 0},
+        {"back: it comes back as it left", {0, 0, 0}, world.Settings, 0},
+        {"5 units east: a column enters", {5, 0, 0}, world.Settings, 8},
+        {"back", {0, 0, 0}, world.Settings, 0},
+        {"east again", {5, 0, 0}, world.Settings, 0},
+        {"a hair higher", {5, 0.02f, 0}, world.Settings, 0},
+        {"a voxel higher", {5, 0.1f, 0}, world.Settings, 64},
+        {"other settings", {5, 0.1f, 0}, wider, 64},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -69,14 +73,16 @@ TEST(NavMeshUpdate, TilesLeftInTheBoxKeepTheirPolygonsAndJoinTheNewOnes) {
     Vector3 hit;
     EXPECT_FALSE(NavMesh::SamplePosition({4 * TILE + 1, 0, 0}, hit, 0.5f));
 
-    world.Build({{3, 0, 0}, {40, 1, 40}});
+    world.Build({{5, 0, 0}, {40, 1, 40}});
     EXPECT_EQ(PolygonAt(world, {1, 0, 1}), middle);
     EXPECT_TRUE(NavMesh::SamplePosition({4 * TILE + 1, 0, 0}, hit, 0.5f));
     // Across every tile edge on the way, straight over the open ground.
+    const Vector3 from{-15, 0, -19};
+    const Vector3 to{4 * TILE + 1, 0, 19};
     NavMeshPath path;
-    ASSERT_TRUE(NavMesh::CalculatePath({-20, 0, -19}, {4 * TILE + 1, 0, 19}, NavMesh::ALL_AREAS, path));
+    ASSERT_TRUE(NavMesh::CalculatePath(from, to, NavMesh::ALL_AREAS, path));
     EXPECT_EQ(path.Status(), NavMeshPathStatus::PathComplete);
-    EXPECT_NEAR(path.Length(), Math::Distance(Vector3(-20, 0, -19), Vector3(4 * TILE + 1, 0, 19)), 0.2f);
+    EXPECT_NEAR(path.Length(), Math::Distance(from, to), 0.2f);
 }
 
 TEST(NavMeshUpdate, AMovedSourceRebuildsOnlyTheTilesItReaches) {
@@ -102,13 +108,13 @@ TEST(NavMeshUpdate, AMovedSourceRebuildsOnlyTheTilesItReaches) {
 TEST(NavMeshUpdate, ATileKeptAsideIsRebuiltWhenItsSourcesChangedMeanwhile) {
     NavigationWorld world;
     world.AddGround(-100, -100, 100, 100);
-    world.Build({{3, 0, 0}, {40, 1, 40}});
+    world.Build({{5, 0, 0}, {40, 1, 40}});
     world.Build({{0, 0, 0}, {40, 1, 40}});  // column 4 goes aside
     GameObject& pillar = world.Scene().CreateGameObject("Pillar", world.Root);
     pillar.GetTransform().SetPosition({4.5f * TILE, 1, 0.5f * TILE});
     pillar.AddComponent<NavMeshSourceBox>().SetSize({1, 2, 1});
 
-    EXPECT_EQ(TilesBuiltBy(world, {{3, 0, 0}, {40, 1, 40}}, world.Settings), 1u);
+    EXPECT_EQ(TilesBuiltBy(world, {{5, 0, 0}, {40, 1, 40}}, world.Settings), 1u);
     Vector3 hit;
     EXPECT_FALSE(NavMesh::SamplePosition({4.5f * TILE, 0, 0.5f * TILE}, hit, 0.3f));
     EXPECT_TRUE(NavMesh::SamplePosition({4.5f * TILE, 0, 3.5f * TILE}, hit, 0.3f));
@@ -116,27 +122,46 @@ TEST(NavMeshUpdate, ATileKeptAsideIsRebuiltWhenItsSourcesChangedMeanwhile) {
 
 TEST(NavMeshUpdate, OnlyTheTilesDroppedLatelyAreKeptAside) {
     NavigationWorld world;
-    world.AddGround(-200, -10, 200, 10);
-    // A box over 2 x 2 tiles; its mesh has room for 4, and keeps as many aside.
-    const auto box = [](float x) { return NavMeshBounds{{x, 0, 0}, {TILE, 1, TILE}}; };
-    EXPECT_EQ(TilesBuiltBy(world, box(0), world.Settings), 4u);
-    for (int step = 1; step <= 12; ++step) TilesBuiltBy(world, box(static_cast<float>(step) * 2 * TILE), world.Settings);
-    EXPECT_EQ(TilesBuiltBy(world, box(11 * 2 * TILE), world.Settings), 0u);  // dropped last, kept aside
-    EXPECT_EQ(TilesBuiltBy(world, box(0), world.Settings), 4u);               // long forgotten
+    world.AddGround(-300, -10, 300, 10);
+    // A box a little wider than a tile, over tile (2k, 0) alone; its mesh has room for 16
+    // tiles, and keeps as many aside.
+    const auto box = [](int k) {
+        return NavMeshBounds{{(2.0f * static_cast<float>(k) + 0.5f) * TILE, 0, 0.5f * TILE}, {1.2f * TILE, 1, 1.2f * TILE}};
+    };
+    EXPECT_EQ(TilesBuiltBy(world, box(0), world.Settings), 1u);
+    for (int k = 1; k <= 20; ++k) EXPECT_EQ(TilesBuiltBy(world, box(k), world.Settings), 1u) << k;
+    EXPECT_EQ(TilesBuiltBy(world, box(19), world.Settings), 0u);  // dropped last, kept aside
+    EXPECT_EQ(TilesBuiltBy(world, box(0), world.Settings), 1u);   // long forgotten
     Vector3 hit;
-    EXPECT_TRUE(NavMesh::SamplePosition({0, 0, 0}, hit, 0.3f));
+    EXPECT_TRUE(NavMesh::SamplePosition({0.5f * TILE, 0, 0.5f * TILE}, hit, 0.3f));
 }
 
-TEST(NavMeshUpdate, TheMeshCoversTheWholeTilesTheBoxOverlaps) {
+TEST(NavMeshUpdate, TheMeshCoversTheBoxWithItsSidesMovedToTheNearestTileEdges) {
     NavigationWorld world;
     world.AddGround(-100, -100, 100, 100);
-    world.Build({{3, 0, 3}, {4, 1, 4}});  // inside tile (0, 0)
-    EXPECT_EQ(world.Data.TileCount(), 1);
-    Vector3 hit;
-    EXPECT_TRUE(NavMesh::SamplePosition({0.1f, 0, 0.1f}, hit, 0.05f));
-    EXPECT_TRUE(NavMesh::SamplePosition({TILE - 0.1f, 0, TILE - 0.1f}, hit, 0.05f));
-    EXPECT_FALSE(NavMesh::SamplePosition({TILE + 0.3f, 0, 3}, hit, 0.1f));
-    EXPECT_FALSE(NavMesh::SamplePosition({-0.3f, 0, 3}, hit, 0.1f));
+    struct Case {
+        const char* Name;
+        NavMeshBounds Box;
+        int Tiles;
+        Vector3 Middle;  // of the tiles
+        float Edge;      // of the mesh, on each side of the middle
+    };
+    const Case cases[] = {
+        {"inside tile (0, 0)", {{3, 0, 3}, {4, 1, 4}}, 1, {0.5f * TILE, 0, 0.5f * TILE}, 0.5f * TILE},
+        {"narrower than a tile, over (0, 0)", {{3, 0, 3}, {1, 1, 1}}, 1, {0.5f * TILE, 0, 0.5f * TILE}, 0.5f * TILE},
+        {"2 tiles and 1 unit wide, at the corner of 4", {{0, 0, 0}, {2 * TILE + 1, 1, 2 * TILE + 1}}, 4, {0, 0, 0},
+         TILE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        world.Build(c.Box);
+        EXPECT_EQ(world.Data.TileCount(), c.Tiles);
+        Vector3 hit;
+        for (const Vector3 side : {Vector3{1, 0, 0}, Vector3{-1, 0, 0}, Vector3{0, 0, 1}, Vector3{0, 0, -1}}) {
+            EXPECT_TRUE(NavMesh::SamplePosition(c.Middle + side * (c.Edge - 0.1f), hit, 0.15f));
+            EXPECT_FALSE(NavMesh::SamplePosition(c.Middle + side * (c.Edge + 0.3f), hit, 0.15f));
+        }
+    }
 }
 
 // Pillars over the ground, a box that walks among them in steps of 3 units, and the pillars
