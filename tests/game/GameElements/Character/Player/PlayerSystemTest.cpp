@@ -118,7 +118,9 @@ TEST_P(LevelStartTest, PutsThePlayerAtTheSpawnPointAliveAtTheLevelsFullHealth) {
     Start();
     if (before == BeforeTheLevel::ADeath || before == BeforeTheLevel::AWonLevelWithAHit) {
         StartLevel();
-        player->SetPosition({-3.0f, 0.0f, 8.0f});
+        // Far from the spawn point, so that the mesh the level leaves behind around this
+        // point ends out of the agent's reach of the spawn point when the next level starts.
+        player->SetPosition({-3.0f, 0.0f, 20.0f});
         if (before == BeforeTheLevel::ADeath) {
             player->TakeDamage(player->Properties->MaxHealth, engine::Vectors::Forward);
             EXPECT_TRUE(animator->GetBool("IsDead"));
