@@ -173,71 +173,93 @@ fs::path MakeSteeredAssets(const fs::path& root) {
 bool levelEnded = false;
 void OnLevelEnd(bool) { levelEnded = true; }
 
+// What one steered level took.
+struct SteeredLevel {
+    double WallSeconds = 0.0;
+    double GameSeconds = 0.0;
+    double NavigationWaitSeconds = 0.0;
+    std::uint64_t Updates = 0;
+    std::uint64_t TilesBuilt = 0;
+    Vector3 End{0.0f};  // where the player ended
+    bool Ended = false;
+};
+
 // The first level played from its start to its end, not paced to the clock, the player steered
-// round wide loops with the movement stick: the real-time factor is game time over wall time.
-void BM_SteeredLevel(benchmark::State& state) {
+// round wide loops with the movement stick, in an engine of its own; the scene's services and
+// subscriptions are forgotten afterwards, so that the next level starts as this one did.
+SteeredLevel PlaySteeredLevel(const fs::path& assets) {
     constexpr const char* STICK = "<Gamepad>/leftStick";
     constexpr float STICK_TURN_SECONDS = 17.0f;  // loops of about 12 units' radius at the player's speed
     constexpr double MAX_GAME_SECONDS = 600.0;
+    struct Forget {
+        ~Forget() { ArenaScene::Reset(); }
+    } forget;
+    NavigationStepClock clock;
+    NavigationStepClock::End clockEnd{clock};
+    Random::SetSeed(1);
+    Engine engine;
+    NavigationSystem& navigation = engine.System<NavigationSystem>();
+    navigation.SetWaitForBuilds(true);
+    engine.AddSystem(clock);
+    engine.AddSystem(clockEnd);
+    Events::GameStates::OnLevelEnd.Subscribe<&OnLevelEnd>();
+    ArenaScene::Assemble(engine.GetScene(), assets.string());
+    engine.GetScene().Load();
+    engine.Tick(DT);
+    for (UIPanel* panel : engine.GetScene().FindObjectsOfType<UIPanel>()) panel->ActionButton()->Press();
+
+    levelEnded = false;
+    const double startTime = engine.GetClock().GameTime();
+    const Wall::time_point start = Wall::now();
+    float stickAngle = 0.0f;
+    while (!levelEnded && engine.GetClock().GameTime() - startTime < MAX_GAME_SECONDS) {
+        stickAngle += 2.0f * std::numbers::pi_v<float> * DT / STICK_TURN_SECONDS;
+        InputSystem::Current().SetControlValue(STICK, {std::cos(stickAngle), std::sin(stickAngle)});
+        engine.Tick(DT);
+    }
+    SteeredLevel level;
+    level.WallSeconds = Seconds(Wall::now() - start);
+    level.GameSeconds = engine.GetClock().GameTime() - startTime;
+    level.NavigationWaitSeconds = Seconds(clock.Waited);
+    level.Updates = navigation.BuildRequestCount();
+    level.TilesBuilt = navigation.TileBuildCount();
+    level.End = ServiceLocator::Resolve<PlayerSystem>()->Position();
+    level.Ended = levelEnded;
+    engine.RemoveSystem(clockEnd);
+    engine.RemoveSystem(clock);
+    return level;
+}
+
+// A steered level's real-time factor: game time over wall time.
+void BM_SteeredLevel(benchmark::State& state) {
     const fs::path root = fs::temp_directory_path() / "arena-bench-steered-level";
     fs::remove_all(root);
     const fs::path assets = MakeSteeredAssets(root);
-    Storage::SetPersistentDataPath((root / "data").string());
-    Events::GameStates::OnLevelEnd.Subscribe<&OnLevelEnd>();
-
-    double gameSeconds = 0.0, wallSeconds = 0.0, waitSeconds = 0.0;
-    std::uint64_t updates = 0, tiles = 0;
-    Vector3 end{0.0f};
+    SteeredLevel total;
     for (auto _ : state) {
         fs::remove_all(root / "data");
-        Random::SetSeed(1);
-        Engine engine;
-        NavigationSystem& navigation = engine.System<NavigationSystem>();
-        navigation.SetWaitForBuilds(true);
-        NavigationStepClock clock;
-        NavigationStepClock::End clockEnd{clock};
-        engine.AddSystem(clock);
-        engine.AddSystem(clockEnd);
-        ArenaScene::Assemble(engine.GetScene(), assets.string());
-        engine.GetScene().Load();
-        engine.Tick(DT);
-        for (UIPanel* panel : engine.GetScene().FindObjectsOfType<UIPanel>()) panel->ActionButton()->Press();
-
-        levelEnded = false;
-        const double startTime = engine.GetClock().GameTime();
-        const std::uint64_t startUpdates = navigation.BuildRequestCount();
-        const std::uint64_t startTiles = navigation.TileBuildCount();
-        const Wall::time_point start = Wall::now();
-        float stickAngle = 0.0f;
-        while (!levelEnded && engine.GetClock().GameTime() - startTime < MAX_GAME_SECONDS) {
-            stickAngle += 2.0f * std::numbers::pi_v<float> * DT / STICK_TURN_SECONDS;
-            InputSystem::Current().SetControlValue(STICK, {std::cos(stickAngle), std::sin(stickAngle)});
-            engine.Tick(DT);
-        }
-        const double wall = Seconds(Wall::now() - start);
-        end = ServiceLocator::Resolve<PlayerSystem>()->Position();
-        state.SetIterationTime(wall);
-        if (!levelEnded) state.SkipWithError("The level did not end.");
-        gameSeconds += engine.GetClock().GameTime() - startTime;
-        wallSeconds += wall;
-        waitSeconds += Seconds(clock.Waited);
-        updates += navigation.BuildRequestCount() - startUpdates;
-        tiles += navigation.TileBuildCount() - startTiles;
-        engine.RemoveSystem(clockEnd);
-        engine.RemoveSystem(clock);
+        Storage::SetPersistentDataPath((root / "data").string());
+        const SteeredLevel level = PlaySteeredLevel(assets);
+        state.SetIterationTime(level.WallSeconds);
+        if (!level.Ended) state.SkipWithError("The level did not end.");
+        total.WallSeconds += level.WallSeconds;
+        total.GameSeconds += level.GameSeconds;
+        total.NavigationWaitSeconds += level.NavigationWaitSeconds;
+        total.Updates += level.Updates;
+        total.TilesBuilt += level.TilesBuilt;
+        total.End = level.End;
     }
-    Events::GameStates::OnLevelEnd.Unsubscribe<&OnLevelEnd>();
     fs::remove_all(root);
 
     const auto levels = static_cast<double>(state.iterations());
-    state.counters["real_time_factor"] = gameSeconds / wallSeconds;
-    state.counters["game_s"] = gameSeconds / levels;
-    state.counters["nav_wait_s"] = waitSeconds / levels;
-    state.counters["nav_updates"] = static_cast<double>(updates) / levels;
-    state.counters["tiles_rebuilt"] = static_cast<double>(tiles) / levels;
-    // Where the player ended: the same from run to run for the same seed.
-    state.counters["end_x"] = end.x;
-    state.counters["end_z"] = end.z;
+    state.counters["real_time_factor"] = total.GameSeconds / total.WallSeconds;
+    state.counters["game_s"] = total.GameSeconds / levels;
+    state.counters["nav_wait_s"] = total.NavigationWaitSeconds / levels;
+    state.counters["nav_updates"] = static_cast<double>(total.Updates) / levels;
+    state.counters["tiles_rebuilt"] = static_cast<double>(total.TilesBuilt) / levels;
+    // The same from run to run for the same seed.
+    state.counters["end_x"] = total.End.x;
+    state.counters["end_z"] = total.End.z;
 }
 BENCHMARK(BM_SteeredLevel)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
