@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <numbers>
+#include <random>
 #include <stdexcept>
 #include <vector>
 
@@ -134,6 +135,48 @@ void BM_NavMeshBuildArenaBox(benchmark::State& state) {
     state.counters["tiles"] = tiles;
 }
 BENCHMARK(BM_NavMeshBuildArenaBox)->ArgName("workers")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The arena's box built around the spawn point, and points over it half a unit above the
+// ground, as the game's queries ask about them.
+struct QueriedBox {
+    QueriedBox() {
+        NavMesh::AddNavMeshData(Data);
+        Arena.Update(Data, SPAWN_POINT);
+        std::mt19937 random{1};
+        std::uniform_real_distribution<float> offset(-25.0f, 25.0f);
+        for (Vector3& p : Points) p = SPAWN_POINT + Vector3{offset(random), 0.5f, offset(random)};
+    }
+    Vector3 Point(std::size_t i) const { return Points[i % Points.size()]; }
+
+    ArenaGround Arena;
+    NavMeshData Data;
+    std::vector<Vector3> Points = std::vector<Vector3>(4096);
+};
+
+// The nearest mesh point within a distance (the argument): 4 as an enemy off the mesh looks
+// for the ground every frame, 32 as the wave spawner tries a place.
+void BM_NavMeshSampleArenaBox(benchmark::State& state) {
+    const QueriedBox box;
+    const auto distance = static_cast<float>(state.range(0));
+    std::size_t next = 0;
+    Vector3 hit;
+    for (auto _ : state) benchmark::DoNotOptimize(NavMesh::SamplePosition(box.Point(next++), hit, distance));
+}
+BENCHMARK(BM_NavMeshSampleArenaBox)->Arg(4)->Arg(32);
+
+// A walk between two points of the box, as an enemy asks for one.
+void BM_NavMeshPathArenaBox(benchmark::State& state) {
+    const QueriedBox box;
+    NavMeshPath path;
+    std::size_t next = 0, corners = 0;
+    for (auto _ : state) {
+        NavMesh::CalculatePath(box.Point(next), box.Point(next + 1), NavMesh::ALL_AREAS, path);
+        corners += path.Corners().size();
+        next += 2;
+    }
+    state.counters["corners"] = static_cast<double>(corners) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_NavMeshPathArenaBox);
 
 // Times the navigation system's step of each frame, where a run not paced to the clock waits
 // for the updates it asked for.

@@ -26,6 +26,38 @@ dtQueryFilter MakeFilter(int areaMask) {
     return filter;
 }
 
+// The nearest polygon point within the half-extents. A narrow column is searched first: most
+// points lie on or over the mesh, and a point found there no farther than the column's half
+// width is nearer than anything outside it, so the search of the wide box, over many tiles,
+// is needed only when that fails.
+bool FindNearest(const dtNavMeshQuery& query, Vector3 point, Vector3 halfExtents, const dtQueryFilter& filter,
+                 dtPolyRef& polygon, Vector3& nearest) {
+    constexpr float NARROW = 0.5f;
+    const auto find = [&](Vector3 extents) {
+        polygon = 0;
+        return dtStatusSucceed(query.findNearestPoly(&point.x, &extents.x, &filter, &polygon, &nearest.x)) &&
+               polygon != 0;
+    };
+    if (halfExtents.x > NARROW || halfExtents.z > NARROW) {
+        const Vector3 column{std::min(halfExtents.x, NARROW), halfExtents.y, std::min(halfExtents.z, NARROW)};
+        if (find(column) && Math::Distance(nearest, point) <= NARROW) return true;
+    }
+    return find(halfExtents);
+}
+
+// Over open ground the straight line is the walk: no search, and no turns at tile corners,
+// where a search's corridor of tiles would bend it.
+bool StraightWalk(const dtNavMeshQuery& query, dtPolyRef startPolygon, Vector3 start, dtPolyRef endPolygon,
+                  const float* end, const dtQueryFilter& filter) {
+    float t = 0.0f;
+    float normal[3];
+    dtPolyRef crossed[MAX_PATH_POLYGONS];
+    int crossedCount = 0;
+    return dtStatusSucceed(query.raycast(startPolygon, &start.x, end, &filter, &t, normal, crossed, &crossedCount,
+                                         MAX_PATH_POLYGONS)) &&
+           t == std::numeric_limits<float>::max() && crossedCount > 0 && crossed[crossedCount - 1] == endPolygon;
+}
+
 }  // namespace
 
 NavigationSystem::~NavigationSystem() {
@@ -287,11 +319,8 @@ NavMeshLocation NavigationSystem::Locate(Vector3 point, Vector3 halfExtents, int
         if (entry.Data->IsEmpty()) continue;
         const NavMeshTile* tile = entry.Data->_tile.get();
         dtPolyRef polygon = 0;
-        float nearest[3];
-        if (dtStatusFailed(tile->Query().findNearestPoly(&point.x, &halfExtents.x, &filter, &polygon, nearest)) ||
-            polygon == 0)
-            continue;
-        const Vector3 found{nearest[0], nearest[1], nearest[2]};
+        Vector3 found;
+        if (!FindNearest(tile->Query(), point, halfExtents, filter, polygon, found)) continue;
         const float distance = Math::SqrMagnitude(found - point);
         if (distance < bestDistance) {
             bestDistance = distance;
@@ -316,14 +345,19 @@ bool NavigationSystem::CalculatePath(Vector3 source, Vector3 target, int areaMas
     const dtNavMeshQuery& query = start.Tile->Query();
     const dtQueryFilter filter = MakeFilter(areaMask);
     dtPolyRef endPolygon = 0;
-    float end[3];
-    if (dtStatusFailed(query.findNearestPoly(&target.x, &PATH_SEARCH_EXTENTS.x, &filter, &endPolygon, end)) ||
-        endPolygon == 0)
-        return false;
+    Vector3 endPoint;
+    if (!FindNearest(query, target, PATH_SEARCH_EXTENTS, filter, endPolygon, endPoint)) return false;
+    float* end = &endPoint.x;
+    const auto startPolygon = static_cast<dtPolyRef>(start.Polygon);
+    if (StraightWalk(query, startPolygon, start.Point, endPolygon, end, filter)) {
+        path._corners.push_back(start.Point);
+        path._corners.push_back(endPoint);
+        path._status = NavMeshPathStatus::PathComplete;
+        return true;
+    }
 
     dtPolyRef polygons[MAX_PATH_POLYGONS];
     int polygonCount = 0;
-    const auto startPolygon = static_cast<dtPolyRef>(start.Polygon);
     const dtStatus found = query.findPath(startPolygon, endPolygon, &start.Point.x, end, &filter, polygons,
                                           &polygonCount, MAX_PATH_POLYGONS);
     if (dtStatusFailed(found) || polygonCount == 0) return false;

@@ -77,11 +77,12 @@ TEST(NavMeshUpdate, TilesLeftInTheBoxKeepTheirPolygonsAndJoinTheNewOnes) {
     EXPECT_EQ(PolygonAt(world, {1, 0, 1}), middle);
     EXPECT_TRUE(NavMesh::SamplePosition({4 * TILE + 1, 0, 0}, hit, 0.5f));
     // Across every tile edge on the way, straight over the open ground.
-    const Vector3 from{-15, 0, -19};
-    const Vector3 to{4 * TILE + 1, 0, 19};
+    const Vector3 from{7, 0, -17};
+    const Vector3 to{25, 0, 14};
     NavMeshPath path;
     ASSERT_TRUE(NavMesh::CalculatePath(from, to, NavMesh::ALL_AREAS, path));
     EXPECT_EQ(path.Status(), NavMeshPathStatus::PathComplete);
+    EXPECT_EQ(path.Corners().size(), 2u);  // no turn at a tile's corner
     EXPECT_NEAR(path.Length(), Math::Distance(from, to), 0.2f);
 }
 
