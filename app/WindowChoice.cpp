@@ -6,54 +6,8 @@
 
 #include <CLI/CLI.hpp>
 
-#include "engine/core/Engine.h"
-#include "engine/presentation/Camera.h"
-#include "engine/render/SceneRenderer.h"
+#include "WindowView.h"
 #include "engine/render/Window.h"
-
-namespace {
-
-// Draws each frame of the run from the main camera and shows it; a close of the window ends the run.
-class WindowView final : public RunView {
-public:
-    // With a path: the picture is written there after that many frames and the run ends.
-    WindowView(engine::Window& window, const std::string& screenshotPath, int frames)
-        : _window(window), _screenshotPath(screenshotPath), _frames(frames) {}
-
-    bool Show(engine::Engine&, std::int64_t frame) override {
-        if (!_window.PollEvents()) return false;
-        if (engine::Camera* camera = engine::Camera::Main()) {
-            _window.FitCamera(*camera);
-            _renderer.Draw(*camera, _window.Width(), _window.Height());
-        }
-        if (!_screenshotPath.empty() && frame >= _frames) {
-            Screenshot();
-            return false;
-        }
-        _window.Present();
-        return true;
-    }
-
-    // Why the picture could not be written; empty when it was.
-    const std::string& Failure() const { return _failure; }
-
-private:
-    void Screenshot() {
-        try {
-            engine::WritePng(_window.ReadPixels(), _screenshotPath);
-        } catch (const std::exception& e) {
-            _failure = e.what();
-        }
-    }
-
-    engine::Window& _window;
-    const std::string& _screenshotPath;
-    int _frames;
-    engine::SceneRenderer _renderer;
-    std::string _failure;
-};
-
-}  // namespace
 
 void WindowChoice::AddFlags(CLI::App& app) {
     auto* headless = app.add_flag("--headless", _headless, "Play without a window, even where there is a display");
@@ -90,10 +44,10 @@ int WindowChoice::RunInWindow(HeadlessOptions options, std::ostream& out, std::o
     options.Realtime = _screenshotPath.empty();
     try {
         engine::Window screen;
-        WindowView view{screen, _screenshotPath, _frames};
+        WindowView view{screen, _screenshotPath, _frames, stop};
         const int code = HeadlessRun{options, out, err}.Run(stop, &view);
-        if (view.Failure().empty()) return code;
-        err << "arena: " << view.Failure() << '\n';
+        if (view.ScreenshotFailure().empty()) return code;
+        err << "arena: " << view.ScreenshotFailure() << '\n';
         return 1;
     } catch (const std::exception& e) {
         err << "arena: " << e.what() << '\n';

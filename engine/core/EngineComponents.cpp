@@ -9,6 +9,7 @@
 #include "engine/presentation/PresentationComponents.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -17,6 +18,7 @@ void RegisterEngineComponents() {
     SceneAssembler::RegisterComponent<Canvas>("Canvas");
     SceneAssembler::RegisterComponent<Text>("Text");
     SceneAssembler::RegisterComponent<Button>("Button");
+    SceneAssembler::RegisterComponent<Graphic>("Graphic");
     RegisterAnimationComponents();
     RegisterPresentationComponents();
     RegisterPhysicsComponents();

@@ -6,6 +6,7 @@
 #include "engine/presentation/ParticleSystem.h"
 #include "engine/presentation/SpriteRenderer.h"
 #include "engine/render/FrameView.h"
+#include "engine/render/UnitSquare.h"
 
 namespace engine {
 namespace {
@@ -47,16 +48,12 @@ void main() {
 }
 )";
 
-// Two triangles of the unit square around the centre.
-constexpr float CORNERS[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
-constexpr GLsizei CORNER_COUNT = 6;
-
 glm::vec4 Rgba(Color c) { return {c.r, c.g, c.b, c.a}; }
 
 }  // namespace
 
 QuadPass::QuadPass() : _program("quad", VERTEX_SHADER, FRAGMENT_SHADER), _viewProjection(_program.Uniform("u_viewProjection")) {
-    _corners.Upload(CORNERS, sizeof(CORNERS));
+    _corners.Upload(UnitSquare::CORNERS, sizeof(UnitSquare::CORNERS));
     SetUp(_sprites);
     SetUp(_particles);
 }
@@ -115,7 +112,7 @@ int QuadPass::Submit(Batch& batch, const FrameView& view) {
     _program.Use();
     glUniformMatrix4fv(_viewProjection, 1, GL_FALSE, glm::value_ptr(view.ViewProjection));
     glBindVertexArray(batch.VertexArray);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, CORNER_COUNT, static_cast<GLsizei>(batch.Items.size()));
+    glDrawArraysInstanced(GL_TRIANGLES, 0, UnitSquare::CORNER_COUNT, static_cast<GLsizei>(batch.Items.size()));
     glBindVertexArray(0);
     return 1;
 }

@@ -7,11 +7,7 @@ namespace engine {
 
 void SceneRenderer::Draw(const Camera& camera, int width, int height) {
     const FrameView view = FrameView::Of(camera);
-    const Color background = camera.BackgroundColor();
-    glViewport(0, 0, width, height);
-    glClearColor(background.r, background.g, background.b, 1.0f);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Clear(width, height, camera.BackgroundColor());
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
@@ -26,6 +22,13 @@ void SceneRenderer::Draw(const Camera& camera, int width, int height) {
     _counts.Sprites = _quads.SpritesDrawn();
     _counts.Particles = _quads.ParticlesDrawn();
     _counts.TrailVertices = _trails.VerticesDrawn();
+}
+
+void SceneRenderer::Clear(int width, int height, Color background) {
+    glViewport(0, 0, width, height);
+    glClearColor(background.r, background.g, background.b, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 }  // namespace engine

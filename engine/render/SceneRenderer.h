@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/math/Math.h"
 #include "engine/render/QuadPass.h"
 #include "engine/render/ShapePass.h"
 #include "engine/render/TrailPass.h"
@@ -21,10 +22,14 @@ public:
         std::size_t TrailVertices = 0;
     };
 
+    static constexpr Color DEFAULT_BACKGROUND{0.10f, 0.12f, 0.16f, 1.0f};
+
     SceneRenderer() = default;
 
     // Over the whole drawable of that size in pixels.
     void Draw(const Camera& camera, int width, int height);
+    // Only the background, where there is no camera to draw from.
+    void Clear(int width, int height, Color background = DEFAULT_BACKGROUND);
     // What the last Draw submitted.
     const Counts& LastFrame() const { return _counts; }
 

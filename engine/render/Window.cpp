@@ -11,12 +11,16 @@
 #include <epoxy/gl.h>
 
 #include "engine/presentation/Camera.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine {
 namespace {
 
 constexpr int GL_MAJOR = 3;
 constexpr int GL_MINOR = 3;
+// Small enough for any desktop, large enough for the panels to read.
+constexpr int MIN_WIDTH = 270;
+constexpr int MIN_HEIGHT = 480;
 
 [[noreturn]] void Fail(const std::string& what) {
     throw std::runtime_error("cannot open the window: " + what + ": " + SDL_GetError());
@@ -53,6 +57,8 @@ bool Window::DisplayAvailable() { return IsSet("DISPLAY") || IsSet("WAYLAND_DISP
 Window::Window(const WindowSettings& settings) {
     if (!DisplayAvailable()) throw std::runtime_error("cannot open the window: there is no display (DISPLAY or WAYLAND_DISPLAY is not set)");
     SDL_SetMainReady();
+    // SIGINT and SIGTERM stay the game's own, which quits through the same path as a close.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("no video");
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, GL_MAJOR);
@@ -60,7 +66,7 @@ Window::Window(const WindowSettings& settings) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     _window = SDL_CreateWindow(settings.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.Width, settings.Height,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
     if (!_window) {
         SDL_Quit();
         Fail("no window");
@@ -71,6 +77,7 @@ Window::Window(const WindowSettings& settings) {
         SDL_Quit();
         Fail("no OpenGL " + std::to_string(GL_MAJOR) + "." + std::to_string(GL_MINOR) + " core context");
     }
+    SDL_SetWindowMinimumSize(_window, MIN_WIDTH, MIN_HEIGHT);
     KeepLibrariesLoaded();
     _vsync = SDL_GL_SetSwapInterval(1) == 0;
 }
@@ -93,14 +100,47 @@ int Window::Height() const {
     return height;
 }
 
-bool Window::PollEvents() {
+bool Window::PollEvents(bool deliverPointers) {
+    if (deliverPointers) FitCanvases();
+    const bool wasAway = Away();
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT) _closeRequested = true;
-        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) _closeRequested = true;
+    while (!_closeRequested && SDL_PollEvent(&event)) {
+        Handle(event, deliverPointers);
+        if (Away() != wasAway) break;
     }
+    if (Away() && deliverPointers) _pointers.ReleaseAll();
     return !_closeRequested;
 }
+
+void Window::Handle(const SDL_Event& event, bool deliverPointers) {
+    switch (event.type) {
+        case SDL_QUIT: _closeRequested = true; break;
+        case SDL_KEYDOWN:
+            if (event.key.keysym.sym == SDLK_ESCAPE && !event.key.repeat) _closeRequested = true;
+            break;
+        case SDL_WINDOWEVENT: HandleWindowEvent(event); break;
+        default:
+            if (deliverPointers) _pointers.Handle(event, PointSize(), Vector2{static_cast<float>(Width()), static_cast<float>(Height())});
+            break;
+    }
+}
+
+void Window::HandleWindowEvent(const SDL_Event& event) {
+    switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: _closeRequested = true; break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: _minimized = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN: _minimized = false; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: _focused = false; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: _focused = true; break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: FitCanvases(); break;
+        default: break;
+    }
+}
+
+void Window::WaitEvents(int milliseconds) const { SDL_WaitEventTimeout(nullptr, milliseconds); }
 
 void Window::Present() { SDL_GL_SwapWindow(_window); }
 
@@ -119,6 +159,23 @@ void Window::FitCamera(Camera& camera) const {
     const int width = Width();
     const int height = Height();
     if (width > 0 && height > 0 && (camera.PixelWidth() != width || camera.PixelHeight() != height)) camera.SetScreenSize(width, height);
+}
+
+void Window::FitCanvases() const {
+    const int width = Width();
+    const int height = Height();
+    if (width <= 0 || height <= 0) return;
+    for (Canvas* canvas : Canvas::Members())
+        if (canvas->IsRoot() && !canvas->WorldCamera()) canvas->FitScreen({static_cast<float>(width), static_cast<float>(height)});
+}
+
+unsigned Window::Id() const { return SDL_GetWindowID(_window); }
+
+Vector2 Window::PointSize() const {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(_window, &width, &height);
+    return {static_cast<float>(width), static_cast<float>(height)};
 }
 
 }  // namespace engine

@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include "engine/math/Math.h"
 #include "engine/render/Image.h"
+#include "engine/render/PointerInput.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace engine {
 
@@ -12,13 +15,16 @@ class Camera;
 
 struct WindowSettings {
     std::string Title = "arena";
-    // Half the phone's reference screen of 1080 x 1920, so it fits a desktop.
+    // Half the phone's reference screen of 1080 x 1920, so it fits a 1080p desktop; the
+    // player may resize it.
     int Width = 540;
     int Height = 960;
 };
 
 // A window on the desktop with an OpenGL 3.3 core context current on the calling thread.
-// One window at a time; opening one without a display is an error saying why.
+// One window at a time; opening one without a display is an error saying why. Its mouse and
+// touch events go to the UI event system; the close button and Escape ask it to close; it is
+// away while minimised or without the keyboard's focus.
 class Window {
 public:
     explicit Window(const WindowSettings& settings = {});
@@ -35,8 +41,17 @@ public:
     // Whether buffer swaps wait for the display's refresh.
     bool HasVsync() const { return _vsync; }
 
-    // Handles the window's pending events; false once it has been asked to close.
-    bool PollEvents();
+    // Handles the window's pending events, up to a change of its being away, so that the
+    // caller can pause or resume the app before the next ones; false once it has been asked
+    // to close. Pointer events go to the UI event system, on canvases fitted to the window,
+    // unless `deliverPointers` is off; pointers still down when the window goes away are
+    // released.
+    bool PollEvents(bool deliverPointers = true);
+    // Waits up to that long for an event to come.
+    void WaitEvents(int milliseconds) const;
+    // Minimised, or another window has the keyboard's focus.
+    bool Away() const { return _minimized || !_focused; }
+    bool Minimized() const { return _minimized; }
     // Shows what was drawn since the last call.
     void Present();
     // The picture drawn since the last Present, bottom row first.
@@ -44,12 +59,25 @@ public:
 
     // Gives the camera the window's size, so that its screen points are the window's pixels.
     void FitCamera(Camera& camera) const;
+    // Gives every screen-overlay canvas the window's size, and so its scale factor.
+    void FitCanvases() const;
+
+    // The window's identifier and its size in the mouse's coordinates, for those who make its
+    // events.
+    unsigned Id() const;
+    Vector2 PointSize() const;
 
 private:
+    void Handle(const SDL_Event& event, bool deliverPointers);
+    void HandleWindowEvent(const SDL_Event& event);
+
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
     bool _vsync = false;
     bool _closeRequested = false;
+    bool _minimized = false;
+    bool _focused = true;
+    PointerInput _pointers;
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneAssembler.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -13,10 +15,31 @@ bool Button::Press() {
     return true;
 }
 
+void Button::OnPointerDown(const PointerEventData& eventData) {
+    if (!_interactable) return;
+    _held = true;
+    _heldBy = eventData.PointerId;
+}
+
+void Button::OnPointerUp(const PointerEventData& eventData) {
+    if (!_held || eventData.PointerId != _heldBy) return;
+    _held = false;
+    // Sliding off before the release takes the press back.
+    if (IsOver(eventData)) Press();
+}
+
+bool Button::IsOver(const PointerEventData& eventData) const {
+    const auto* rect = GetComponent<RectTransform>();
+    if (!rect) return true;
+    const Canvas* canvas = Canvas::FindInParents(GetGameObject());
+    return rect->ContainsScreenPoint(eventData.Position, canvas ? canvas->WorldCamera() : nullptr);
+}
+
 void Button::ReadEditorData(const ComponentReader& reader) {
     reader.Value("caption", _caption);
+    reader.Value("fontSize", _fontSize);
+    if (!(_fontSize > 0.0f)) reader.Fields().Fail("fontSize", "must be more than 0");
     reader.Value("interactable", _interactable);
-    // "onClick": [{"target": "<object path>", "method": "<name>"}], called by name on the target.
     const auto bindings = reader.Fields().Array("onClick", false);
     _bindings.resize(bindings.size());
     for (std::size_t i = 0; i < bindings.size(); ++i) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Roster.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -12,9 +13,12 @@ class GameObject;
 // The root of a screen of UI elements. Without a camera it is a screen overlay: its object
 // is placed and scaled so that world units are screen pixels and its rectangle, if it has
 // one, covers the screen in canvas units (pixels divided by the scale factor). With a camera
-// its placement is authored and the screen mappings go through that camera.
-class Canvas final : public Component {
+// its placement is authored and the screen mappings go through that camera. A canvas with a
+// reference resolution scales with its screen so that a layout made for that resolution fits.
+class Canvas final : public Component, public Roster<Canvas> {
 public:
+    ~Canvas() override;
+
     float ScaleFactor() const { return _scaleFactor; }
     void SetScaleFactor(float value);
     // The screen the canvas covers, in pixels.
@@ -24,21 +28,36 @@ public:
     Camera* WorldCamera() const { return _worldCamera; }
     void SetWorldCamera(Camera* camera);
 
+    // The screen size in pixels that the layout was made for; zero (none) keeps the scale factor.
+    Vector2 ReferenceResolution() const { return _referenceResolution; }
+    // Covers a screen of that many pixels: with a reference resolution, the scale factor
+    // becomes the largest at which the reference fits on it, so nothing laid out is cut off.
+    void FitScreen(Vector2 pixels);
+
     // Re-applies the overlay placement after a change of the canvas's object or rectangle.
     void RefreshLayout();
+
+    // Whether no canvas lies above it; a nested canvas is laid out and reached through its root.
+    bool IsRoot() const;
 
     // The nearest canvas on the object or above it.
     static Canvas* FindInParents(const GameObject& object);
 
-    // Editor data: "scaleFactor", "pixelSize" as [w, h], "worldCamera" (object path).
+    // Editor data: "scaleFactor", "pixelSize" as [w, h], "referenceResolution" as [w, h],
+    // "worldCamera" (object path).
     void ReadEditorData(const ComponentReader& reader);
 
 protected:
-    void Awake() override { RefreshLayout(); }
+    void Awake() override;
+    void OnEnable() override { Enlist(); }
+    void OnDisable() override { Withdraw(); }
 
 private:
+    float ScaleFor(Vector2 pixels) const;
+
     float _scaleFactor = 1.0f;
     Vector2 _pixelSize{1080.0f, 1920.0f};
+    Vector2 _referenceResolution{0.0f};
     Camera* _worldCamera = nullptr;
 };
 

@@ -20,11 +20,8 @@ GameObject* EventSystem::ParentOf(const GameObject& object) {
 
 GameObject* EventSystem::RaycastTarget(Vector2 screenPosition) const {
     GameObject* hit = nullptr;
-    for (Canvas* canvas : Engine::Current().GetScene().FindObjectsOfType<Canvas>()) {
-        const Transform* parent = canvas->GetTransform().Parent();
-        if (parent && Canvas::FindInParents(parent->GetGameObject())) continue;  // reached from its root canvas
-        RaycastTree(canvas->GetGameObject(), *canvas, screenPosition, hit);
-    }
+    for (const Canvas* canvas : Canvas::Members())
+        if (canvas->IsRoot()) RaycastTree(canvas->GetGameObject(), *canvas, screenPosition, hit);  // nested ones through their root
     return hit;
 }
 

@@ -73,6 +73,10 @@ HeadlessRun::HeadlessRun(HeadlessOptions options, std::ostream& out, std::ostrea
     : _options(std::move(options)), _out(out), _err(err) {}
 
 int HeadlessRun::Run(const volatile std::sig_atomic_t& stop, RunView* view) {
+    using Clock = std::chrono::steady_clock;
+    // A frame later than this is not caught up with: the clock starts again from it.
+    constexpr std::chrono::milliseconds MAX_LAG{250};
+
     RunLog log{_out, _err, _options.Quiet};
     if (_options.Seed) engine::Random::SetSeed(*_options.Seed);
     engine::Engine engine;
@@ -81,8 +85,7 @@ int HeadlessRun::Run(const volatile std::sig_atomic_t& stop, RunView* view) {
     try {
         ArenaScene::Assemble(engine.GetScene(), _options.AssetsFolder);
     } catch (const std::exception& e) {
-        _err << "arena: cannot assemble the arena: " << e.what() << '\n';
-        return 1;
+        return Fail(engine, std::string{"cannot assemble the arena: "} + e.what(), view, stop);
     }
     current = this;
     Subscribe();
@@ -91,24 +94,30 @@ int HeadlessRun::Run(const volatile std::sig_atomic_t& stop, RunView* view) {
     for (engine::GameObject* root : engine.GetScene().RootObjects())
         for (const UIPanel* panel : root->GetComponentsInChildren<UIPanel>(true)) _panels.push_back(panel);
     engine.GetScene().Load();
-    const auto start = std::chrono::steady_clock::now();
+    const auto frameTime = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(FRAME_SECONDS));
+    auto due = Clock::now();
     for (std::int64_t frame = 1; !engine.Failure(); ++frame) {
         engine.Tick(FRAME_SECONDS);
         Observe(engine.GetScene(), engine.GetClock().GameTime());
         if (view && !view->Show(engine, frame)) break;
         if (stop || Finished(engine.GetClock().GameTime())) break;
-        if (_options.Realtime)
-            std::this_thread::sleep_until(start + std::chrono::duration<double>(static_cast<double>(frame) * FRAME_SECONDS));
+        if (!_options.Realtime) continue;
+        due += frameTime;
+        if (Clock::now() > due + MAX_LAG) due = Clock::now();
+        std::this_thread::sleep_until(due);
     }
     // Quitting saves the progress, whether the run ended, was stopped or cannot go on.
     engine.Quit();
     Unsubscribe();
     current = nullptr;
-    if (const auto& failure = engine.Failure()) {
-        _err << "arena: " << *failure << '\n';
-        return 1;
-    }
+    if (const auto& failure = engine.Failure()) return Fail(engine, *failure, view, stop);
     return 0;
+}
+
+int HeadlessRun::Fail(engine::Engine& engine, const std::string& reason, RunView* view, bool stopped) {
+    if (view && !stopped) view->ShowFailure(engine, reason);
+    _err << "arena: " << reason << '\n';
+    return 1;
 }
 
 bool HeadlessRun::Finished(double now) const {

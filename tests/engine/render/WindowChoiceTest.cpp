@@ -10,19 +10,14 @@
 #include <stb/stb_image.h>
 
 #include "WindowWorld.h"
+#include "engine/render/CanvasRenderer.h"
 #include "support/ChildProcess.h"
 #include "support/TestFolder.h"
+#include "support/TextFile.h"
 
 using namespace engine;
 
 namespace {
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in{path};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Runs the arena executable with the arguments, without the display variables when asked.
 ChildProcess RunArena(const std::vector<std::string>& arguments, bool withoutDisplay = false) {
@@ -40,6 +35,22 @@ std::string Folder(const std::string& name) {
 }
 
 bool Has(const std::string& text, const std::string& line) { return text.find(line + "\n") != std::string::npos; }
+
+// A PNG file as the window's picture, bottom row first; empty when it cannot be read.
+Image ReadPng(const std::string& file) {
+    Image image;
+    int channels = 0;
+    stbi_uc* png = stbi_load(file.c_str(), &image.Width, &image.Height, &channels, 4);
+    if (!png) return {};
+    image.Pixels.resize(static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Height));
+    for (int y = 0; y < image.Height; ++y)
+        for (int x = 0; x < image.Width; ++x) {
+            const stbi_uc* p = png + 4 * (static_cast<std::size_t>(image.Height - 1 - y) * static_cast<std::size_t>(image.Width) + static_cast<std::size_t>(x));
+            image.Pixels[static_cast<std::size_t>(y * image.Width + x)] = {p[0], p[1], p[2], p[3]};
+        }
+    stbi_image_free(png);
+    return image;
+}
 
 TEST(WindowChoice, PlaysALevelToItsEndAndPrintsWhatTheHeadlessRunPrints) {
     TestAssets assets;
@@ -63,26 +74,39 @@ TEST(WindowChoice, AScreenshotIsThePictureTheWindowShows) {
     const ChildProcess run = RunArena({"--screenshot", file, "--frames", "30", "--quiet", "--assets", world.AssetsFolder().string(),
                                        "--data-dir", Folder("data")});
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    stbi_uc* png = stbi_load(file.c_str(), &width, &height, &channels, 4);
-    ASSERT_NE(png, nullptr) << stbi_failure_reason();
+    const Image shot = ReadPng(file);
+    ASSERT_GT(shot.Width, 0) << stbi_failure_reason();
 
     world.Load();
     world.Tick(30);
-    const Image frame = world.Frame();
-    ASSERT_EQ(width, frame.Width);
-    ASSERT_EQ(height, frame.Height);
+    const Image frame = world.Screen();
+    ASSERT_EQ(shot.Width, frame.Width);
+    ASSERT_EQ(shot.Height, frame.Height);
     int different = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const stbi_uc* p = png + 4 * (static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x));
+    for (int y = 0; y < shot.Height; ++y)
+        for (int x = 0; x < shot.Width; ++x) {
+            const Pixel p = shot.At(x, y);
             const Pixel q = frame.At(x, y);
-            if (std::abs(p[0] - q.r) > 2 || std::abs(p[1] - q.g) > 2 || std::abs(p[2] - q.b) > 2) ++different;
+            if (std::abs(p.r - q.r) > 2 || std::abs(p.g - q.g) > 2 || std::abs(p.b - q.b) > 2) ++different;
         }
-    stbi_image_free(png);
-    EXPECT_LT(different, width * height / 1000);
+    EXPECT_LT(different, shot.Width * shot.Height / 1000);
+}
+
+// The window shows why before the run ends with the reason and exit code 1.
+TEST(WindowChoice, AGameThatCannotGoOnShowsWhyInTheWindowAndExits1) {
+    TestAssets assets;
+    std::filesystem::remove(assets.AssetsFolder() / "Resources/Data/Levels/Level_1.json");
+    const std::string file = Folder("shot") + "/shot.png";
+    const ChildProcess run = RunArena({"--screenshot", file, "--frames", "600", "--press-after", "0.5", "--quiet", "--assets",
+                                       assets.AssetsFolder().string(), "--data-dir", Folder("data")});
+    EXPECT_EQ(run.ExitCode, 1);
+    const std::size_t last = run.Err.rfind("\narena: ");
+    ASSERT_NE(last, std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find("Level_1", last), std::string::npos) << run.Err;
+    const Image shot = ReadPng(file);
+    ASSERT_GT(shot.Width, 0) << stbi_failure_reason();
+    EXPECT_GT(CountColour(shot, CanvasRenderer::NoticeMessageArea(shot.Width, shot.Height), {1.0f, 1.0f, 1.0f, 1.0f}, 0.1f), 200)
+        << "no message on the screen";
 }
 
 TEST(WindowChoice, InTheWindowAPanelWaitsForThePlayerUnlessPressAfterIsGiven) {

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <csignal>
+#include <cstdint>
+#include <string>
+
+#include "Scene/HeadlessRun.h"
+#include "engine/render/CanvasRenderer.h"
+#include "engine/render/SceneRenderer.h"
+
+namespace engine {
+class Window;
+}
+
+// What the window shows of a run: after each frame, the scene from the main camera with the
+// canvases over it, fitted to the window's size. The window's events come first: pointers
+// reach the game's UI, a close ends the run, and while the window is away (minimised, or
+// without focus) the app is paused and the game waits for it to come back.
+class WindowView final : public RunView {
+public:
+    // With a path, the picture is written there after that many frames and the run ends.
+    WindowView(engine::Window& window, std::string screenshotPath, int frames, const volatile std::sig_atomic_t& stop);
+
+    bool Show(engine::Engine& engine, std::int64_t frame) override;
+    // Shows the reason over the last picture until the window is closed (or the run stopped);
+    // with a screenshot path, writes that picture instead.
+    void ShowFailure(engine::Engine& engine, const std::string& reason) override;
+
+    // Draws what the window is to show now, without showing it yet.
+    void Draw();
+    void DrawFailure(const std::string& reason);
+
+    // Why the picture could not be written; empty when it was.
+    const std::string& ScreenshotFailure() const { return _screenshotFailure; }
+
+private:
+    bool WaitWhileAway(engine::Engine& engine);
+    void Screenshot();
+
+    engine::Window& _window;
+    std::string _screenshotPath;
+    int _frames;
+    const volatile std::sig_atomic_t& _stop;
+    engine::SceneRenderer _scene;
+    engine::CanvasRenderer _canvas;
+    std::string _screenshotFailure;
+};
