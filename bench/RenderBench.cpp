@@ -16,6 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/presentation/Camera.h"
+#include "engine/render/CanvasRenderer.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/storage/Storage.h"
@@ -40,6 +41,7 @@ public:
         for (UIPanel* panel : _engine.GetScene().FindObjectsOfType<UIPanel>()) panel->ActionButton()->Press();
         for (int i = 0; i < 60; ++i) _engine.Tick(DT);
         _window.FitCamera(Camera());
+        _window.FitCanvases();
     }
 
     // Exactly this many enemies on a grid before the player, with their health bars hidden as
@@ -62,13 +64,20 @@ public:
         }
     }
 
+    // The first panel shown over the HUD, as a result panel is.
+    void ShowPanel(bool shown) { _engine.GetScene().Find("UI")->GetTransform().GetChild(PANEL)->GetGameObject().SetActive(shown); }
+
     engine::Camera& Camera() { return *engine::Camera::Main(); }
     engine::Window& Window() { return _window; }
     engine::SceneRenderer& Renderer() { return _renderer; }
+    engine::CanvasRenderer& Canvas() { return _canvas; }
 
 private:
+    static constexpr int PANEL = 2;  // the stick, the HUD, then the panels
+
     engine::Window _window;
     engine::SceneRenderer _renderer;
+    engine::CanvasRenderer _canvas;
     engine::Engine _engine;
     std::vector<Enemy*> _enemies;
 };
@@ -78,19 +87,26 @@ private:
 // thread's time. A software GL driver shades vertices inside the draw calls, which is the GPU's
 // work: Mesa's GL thread takes that off the submitting thread, and the frame's end is waited
 // for outside the timing. Needs a display: run it under `xvfb-run -a` where there is none.
-void BM_DrawFrame(benchmark::State& state) {
+// The one world of the program, made on first use; none, with the benchmark skipped, where it
+// cannot be.
+DrawWorld* World(benchmark::State& state) {
     setenv("mesa_glthread", "true", 0);
     if (!engine::Window::DisplayAvailable()) {
         state.SkipWithError("no display (DISPLAY or WAYLAND_DISPLAY is not set); run it under xvfb-run -a");
-        return;
+        return nullptr;
     }
     static DrawWorld* world = nullptr;
     try {
         if (!world) world = new DrawWorld;
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
-        return;
     }
+    return world;
+}
+
+void BM_DrawFrame(benchmark::State& state) {
+    DrawWorld* world = World(state);
+    if (!world) return;
     world->SetEnemies(static_cast<int>(state.range(0)), state.range(1) != 0);
     engine::SceneRenderer& renderer = world->Renderer();
     engine::Window& window = world->Window();
@@ -112,5 +128,31 @@ void BM_DrawFrame(benchmark::State& state) {
     state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
 }
 BENCHMARK(BM_DrawFrame)->ArgsProduct({{10, 100, 1000}, {0, 1}})->ArgNames({"enemies", "bars"})->Unit(benchmark::kMicrosecond);
+
+// The CPU's part of drawing the canvas over a frame: the HUD and the stick (panel 0), or a
+// panel over them (1); its texts rasterised once, then drawn frame after frame.
+void BM_DrawCanvas(benchmark::State& state) {
+    DrawWorld* world = World(state);
+    if (!world) return;
+    world->ShowPanel(state.range(0) != 0);
+    engine::CanvasRenderer& canvas = world->Canvas();
+    engine::Window& window = world->Window();
+    canvas.Draw(window.Width(), window.Height());
+    std::size_t allocations = 0;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        const std::size_t before = bench::AllocationCount();
+        canvas.Draw(window.Width(), window.Height());
+        allocations += bench::AllocationCount() - before;
+        ++frames;
+        state.PauseTiming();
+        window.Present();
+        state.ResumeTiming();
+    }
+    world->ShowPanel(false);
+    state.counters["draw_calls"] = canvas.DrawCalls();
+    state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+}
+BENCHMARK(BM_DrawCanvas)->Arg(0)->Arg(1)->ArgName("panel")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
