@@ -1,8 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "AllocationCounter.h"
+#include "SteeredArena.h"
 #include "GameElements/Character/Enemy/Enemy.h"
 #include "GameElements/UI/UIPanel.h"
 #include "Scene/ArenaScene.h"
@@ -64,5 +66,30 @@ void BM_ArenaFrame(benchmark::State& state) {
     state.counters["enemies_in_scene"] = static_cast<double>(enemies) / static_cast<double>(samples);
 }
 BENCHMARK(BM_ArenaFrame)->Iterations(3000);
+
+// A frame of play with a number of live enemies (the argument) chasing a player who walks
+// round a circle, shooting and being struck. Enemies the player kills are replaced every
+// half second, outside the measurement.
+void BM_ArenaFrameSteered(benchmark::State& state) {
+    bench::SteeredArena arena{static_cast<int>(state.range(0))};
+    std::size_t allocations = 0;
+    std::size_t live = 0;
+    std::int64_t frames = 0;
+    std::int64_t samples = 0;
+    for (auto _ : state) {
+        const std::size_t before = bench::AllocationCount();
+        arena.Tick();
+        allocations += bench::AllocationCount() - before;
+        if (++frames % 30 == 0) {
+            state.PauseTiming();
+            live += arena.TopUp();
+            ++samples;
+            state.ResumeTiming();
+        }
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    state.counters["live_enemies"] = static_cast<double>(live) / static_cast<double>(std::max<std::int64_t>(samples, 1));
+}
+BENCHMARK(BM_ArenaFrameSteered)->Arg(10)->Arg(100)->Arg(1000)->Arg(5000)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -6,8 +6,6 @@
 
 namespace engine {
 
-Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
-
 Scene& Component::GetScene() const { return _gameObject->GetScene(); }
 
 bool Component::IsActiveAndEnabled() const { return _enabled && !IsDestroyed() && _gameObject->ActiveInHierarchy(); }

@@ -20,7 +20,7 @@ public:
     ~Component() override = default;
 
     GameObject& GetGameObject() const { return *_gameObject; }
-    Transform& GetTransform() const;
+    Transform& GetTransform() const { return *_transform; }
     Scene& GetScene() const;
 
     bool Enabled() const { return _enabled; }
@@ -60,6 +60,7 @@ private:
     void CallMethod(const std::string& name);
 
     GameObject* _gameObject = nullptr;
+    Transform* _transform = nullptr;  // the object's, kept here for the many reads per frame
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;

@@ -38,6 +38,7 @@ bool GameObject::SendMessage(std::string_view method) {
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c._gameObject = this;
+    c._transform = _transform;
     c.SetName(Name());
     _components.push_back(std::move(component));
     _scene->Register(c);

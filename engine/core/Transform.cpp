@@ -2,11 +2,19 @@
 
 #include <algorithm>
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include "engine/core/GameObject.h"
 
 namespace engine {
+namespace {
+
+// Translation, rotation and scale in one matrix: the rotation's columns scaled, then the offset.
+glm::mat4 LocalMatrix(Vector3 position, Quaternion rotation, Vector3 scale) {
+    const glm::mat3 r = glm::mat3_cast(rotation);
+    return glm::mat4{glm::vec4{r[0] * scale.x, 0.0f}, glm::vec4{r[1] * scale.y, 0.0f}, glm::vec4{r[2] * scale.z, 0.0f},
+                     glm::vec4{position, 1.0f}};
+}
+
+}  // namespace
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == _parent) return;
@@ -18,50 +26,54 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     _parent = parent;
     if (_parent) _parent->_children.push_back(this);
+    InvalidateTree();
     if (worldPositionStays) {
         SetPosition(position);
         SetRotation(rotation);
     }
 }
 
-glm::mat4 Transform::LocalToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4{1.0f}, _localPosition) * glm::mat4_cast(_localRotation) *
-                      glm::scale(glm::mat4{1.0f}, _localScale);
-    return _parent ? _parent->LocalToWorldMatrix() * local : local;
+void Transform::InvalidateTree() {
+    _stale = true;
+    _inverseStale = true;
+    ++_changeCount;
+    for (Transform* child : _children) child->Invalidate();
 }
 
-Vector3 Transform::Position() const {
-    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+void Transform::Refresh() const {
+    const glm::mat4 local = LocalMatrix(_localPosition, _localRotation, _localScale);
+    if (_parent) {
+        const Transform& parent = _parent->World();
+        _localToWorld = parent._localToWorld * local;
+        _position = Vector3{parent._localToWorld * glm::vec4{_localPosition, 1.0f}};
+        _rotation = parent._rotation * _localRotation;
+        _lossyScale = parent._lossyScale * _localScale;
+    } else {
+        _localToWorld = local;
+        _position = _localPosition;
+        _rotation = _localRotation;
+        _lossyScale = _localScale;
+    }
+    _stale = false;
 }
 
 void Transform::SetPosition(Vector3 world) {
-    _localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
-}
-
-Quaternion Transform::Rotation() const {
-    return _parent ? _parent->Rotation() * _localRotation : _localRotation;
+    SetLocalPosition(_parent ? _parent->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(Quaternion world) {
-    _localRotation = _parent ? glm::normalize(glm::inverse(_parent->Rotation()) * world) : world;
+    SetLocalRotation(_parent ? glm::normalize(glm::inverse(_parent->Rotation()) * world) : world);
 }
-
-Vector3 Transform::LossyScale() const {
-    return _parent ? _parent->LossyScale() * _localScale : _localScale;
-}
-
-Vector3 Transform::Forward() const { return glm::normalize(Rotation() * Vectors::Forward); }
-Vector3 Transform::Right() const { return glm::normalize(Rotation() * Vectors::Right); }
-Vector3 Transform::Up() const { return glm::normalize(Rotation() * Vectors::Up); }
 
 void Transform::SetForward(Vector3 direction) { SetRotation(Math::LookRotation(direction)); }
 
-Vector3 Transform::TransformPoint(Vector3 local) const {
-    return Vector3{LocalToWorldMatrix() * glm::vec4{local, 1.0f}};
-}
-
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    return Vector3{glm::inverse(LocalToWorldMatrix()) * glm::vec4{world, 1.0f}};
+    const Transform& self = World();
+    if (_inverseStale) {
+        self._worldToLocal = glm::inverse(self._localToWorld);
+        _inverseStale = false;
+    }
+    return Vector3{_worldToLocal * glm::vec4{world, 1.0f}};
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -8,6 +9,8 @@
 namespace engine {
 
 // Placement of a game object: local values relative to the parent, world values derived.
+// The world values are kept from one read to the next; a write marks them stale here and
+// in every descendant, and the next read brings them up to date from the root down.
 class Transform final : public Component {
 public:
     Transform* Parent() const { return _parent; }
@@ -19,33 +22,70 @@ public:
     void SetParent(Transform* parent, bool worldPositionStays = true);
 
     Vector3 LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(Vector3 value) { _localPosition = value; }
+    void SetLocalPosition(Vector3 value) {
+        _localPosition = value;
+        Invalidate();
+    }
     Quaternion LocalRotation() const { return _localRotation; }
-    void SetLocalRotation(Quaternion value) { _localRotation = value; }
+    void SetLocalRotation(Quaternion value) {
+        _localRotation = value;
+        Invalidate();
+    }
     Vector3 LocalScale() const { return _localScale; }
-    void SetLocalScale(Vector3 value) { _localScale = value; }
+    void SetLocalScale(Vector3 value) {
+        _localScale = value;
+        Invalidate();
+    }
 
-    Vector3 Position() const;
+    Vector3 Position() const { return World()._position; }
     void SetPosition(Vector3 world);
-    Quaternion Rotation() const;
+    Quaternion Rotation() const { return World()._rotation; }
     void SetRotation(Quaternion world);
-    Vector3 LossyScale() const;
+    Vector3 LossyScale() const { return World()._lossyScale; }
 
-    Vector3 Forward() const;
+    Vector3 Forward() const { return glm::normalize(Rotation() * Vectors::Forward); }
     void SetForward(Vector3 direction);
-    Vector3 Right() const;
-    Vector3 Up() const;
+    Vector3 Right() const { return glm::normalize(Rotation() * Vectors::Right); }
+    Vector3 Up() const { return glm::normalize(Rotation() * Vectors::Up); }
 
-    glm::mat4 LocalToWorldMatrix() const;
-    Vector3 TransformPoint(Vector3 local) const;
+    glm::mat4 LocalToWorldMatrix() const { return World()._localToWorld; }
+    Vector3 TransformPoint(Vector3 local) const { return Vector3{World()._localToWorld * glm::vec4{local, 1.0f}}; }
     Vector3 InverseTransformPoint(Vector3 world) const;
 
+    // Changes whenever the world placement may have changed since it was last read: a write
+    // to this transform or to one above it, or a new parent. Readers that keep something
+    // derived from the placement compare it instead of the values.
+    std::uint32_t ChangeCount() const { return _changeCount; }
+
 private:
+    // Marks the world values stale here and below. A stale transform has only stale
+    // descendants, since bringing one up to date brings its ancestors up to date first.
+    void Invalidate() {
+        if (_stale) return;
+        InvalidateTree();
+    }
+    void InvalidateTree();
+    const Transform& World() const {
+        if (_stale) Refresh();
+        return *this;
+    }
+    void Refresh() const;
+
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
     Vector3 _localPosition{0.0f};
     Quaternion _localRotation = IdentityRotation();
     Vector3 _localScale{1.0f};
+    std::uint32_t _changeCount = 0;
+
+    // World values, valid while not stale.
+    mutable bool _stale = true;
+    mutable bool _inverseStale = true;
+    mutable Vector3 _position{0.0f};
+    mutable Quaternion _rotation = IdentityRotation();
+    mutable Vector3 _lossyScale{1.0f};
+    mutable glm::mat4 _localToWorld{1.0f};
+    mutable glm::mat4 _worldToLocal{1.0f};
 };
 
 }  // namespace engine
