@@ -42,7 +42,9 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
+    // The base does nothing, and a component that keeps it is left out of the frame's
+    // updates from its first one on; an override need not call it.
+    virtual void Update() { _skipsUpdate = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -66,6 +68,7 @@ private:
     bool _started = false;
     bool _enableCalled = false;  // OnEnable ran and OnDisable has not yet
     bool _startQueued = false;
+    bool _skipsUpdate = false;  // its type has no frame update of its own
     std::vector<std::pair<std::string, std::function<void()>>> _methods;
 };
 

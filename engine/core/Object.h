@@ -17,14 +17,18 @@ public:
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
 
-    bool IsDestroyed() const { return !*_alive; }
+    bool IsDestroyed() const { return _destroyed; }
     const std::shared_ptr<const bool>& AliveFlag() const { return _aliveView; }
 
 protected:
     friend class GameObject;
-    void MarkDestroyed() { *_alive = false; }
+    void MarkDestroyed() {
+        _destroyed = true;
+        *_alive = false;
+    }
 
 private:
+    bool _destroyed = false;  // the same as the shared flag, without the indirection
     std::string _name;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     std::shared_ptr<const bool> _aliveView = _alive;

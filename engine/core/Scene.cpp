@@ -122,11 +122,16 @@ void Scene::RunPendingStarts() {
 }
 
 void Scene::UpdateComponents() {
-    const std::size_t count = _components.size();
+    // Components made during the updates wait for the next frame.
+    const std::size_t count = _updating.size();
+    bool skipsFound = false;
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = _components[i];
-        if (c->_started && c->_enableCalled && !c->IsDestroyed()) Guarded([&] { c->Update(); });
+        Component* c = _updating[i];
+        if (!c->_started || !c->_enableCalled || c->IsDestroyed()) continue;
+        Guarded([&] { c->Update(); });
+        skipsFound = skipsFound || c->_skipsUpdate;
     }
+    if (skipsFound) std::erase_if(_updating, [](const Component* c) { return c->_skipsUpdate; });
 }
 
 void Scene::FreeDestroyed() {
@@ -141,6 +146,7 @@ void Scene::FreeDestroyed() {
         for (GameObject* root : roots) root->GetTransform().SetParent(nullptr, false);
         auto gone = [](const Component* c) { return c->IsDestroyed(); };
         std::erase_if(_components, gone);
+        std::erase_if(_updating, gone);
         std::erase_if(_pendingStart, gone);
         std::erase_if(_objects, [](const std::unique_ptr<GameObject>& o) { return o->IsDestroyed(); });
     }
@@ -173,6 +179,7 @@ void Scene::Unload() {
         if (c->_awoken && !c->IsDestroyed()) Guarded([&] { c->OnDestroy(); });
     for (auto& object : _objects) object->MarkTreeDestroyed();
     _components.clear();
+    _updating.clear();
     _pendingStart.clear();
     _destroyed.clear();
     _objects.clear();

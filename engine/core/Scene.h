@@ -71,7 +71,10 @@ private:
     friend class Component;
 
     bool CallbacksRun() const { return _loaded && _batchDepth == 0; }
-    void Register(Component& component) { _components.push_back(&component); }
+    void Register(Component& component) {
+        _components.push_back(&component);
+        _updating.push_back(&component);
+    }
     void Activate(GameObject& object);
     void Deactivate(GameObject& object);
     void EnableComponent(Component& component);
@@ -79,6 +82,7 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Component*> _components;  // creation order
+    std::vector<Component*> _updating;    // creation order, less those known to have no update
     std::vector<Component*> _pendingStart;
     std::vector<GameObject*> _destroyed;
     int _batchDepth = 0;
