@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
 #include <string>
 #include <vector>
 
@@ -92,6 +95,46 @@ TEST_F(TaskTest, CancelledWaitEndsSilentlyOnTheNextFrame) {
     Frames(700);
     EXPECT_EQ(journal, (std::vector<std::string>{"before"}));
     EXPECT_TRUE(log.Entries().empty());
+    EXPECT_FALSE(engine.GetScheduler().HasWaits());
+}
+
+FireAndForget NoteEnd(std::vector<std::string>& journal, std::string name, float seconds, CancellationToken token = {}) {
+    try {
+        co_await Delay(seconds, token);
+        journal.push_back(name);
+    } catch (const OperationCanceledException&) {
+        journal.push_back(name + " cancelled");
+    }
+}
+
+TEST_F(TaskTest, WaitsEndingInOneFrameResumeInTheOrderTheyWereParked) {
+    CancellationTokenSource cts;
+    NoteEnd(journal, "A", 1.0f);
+    NoteEnd(journal, "C", 5.0f, cts.Token());
+    Frames(50);
+    NoteEnd(journal, "B", 10.0f / 60.0f);  // due in the same frame as A, though parked later
+    Frames(9);
+    cts.Cancel();
+    EXPECT_TRUE(journal.empty()) << "a cancelled wait ends at the next update step";
+    Frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"A", "C cancelled", "B"}));
+}
+
+TEST_F(TaskTest, CancellingSomeWaitsLeavesTheOthersOnTime) {
+    std::vector<CancellationTokenSource> sources(12);
+    // Delays out of order, so that the queue holds them in another order than they came.
+    const int frames[] = {7, 3, 12, 1, 9, 4, 11, 2, 8, 5, 10, 6};
+    for (int i = 0; i < 12; ++i)
+        NoteEnd(journal, std::to_string(frames[i]), static_cast<float>(frames[i]) / 60.0f, sources[i].Token());
+    for (int i = 0; i < 12; i += 3) sources[i].Cancel();  // 7, 1, 11, 5
+    std::vector<std::string> ended;
+    for (int frame = 1; frame <= 12; ++frame) {
+        Frames(1);
+        ended.push_back(fmt::format("{}:{}", frame, fmt::join(journal, ",")));
+        journal.clear();
+    }
+    EXPECT_EQ(ended, (std::vector<std::string>{"1:7 cancelled,1 cancelled,11 cancelled,5 cancelled", "2:2", "3:3", "4:4", "5:",
+                                               "6:6", "7:", "8:8", "9:9", "10:10", "11:", "12:12"}));
     EXPECT_FALSE(engine.GetScheduler().HasWaits());
 }
 
