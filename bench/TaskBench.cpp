@@ -41,6 +41,28 @@ void BM_FrameWithParkedDelays(benchmark::State& state) {
     cts.Cancel();
     engine.Tick(1.0f / 60.0f);
 }
-BENCHMARK(BM_FrameWithParkedDelays)->Arg(100)->Arg(1000);
+BENCHMARK(BM_FrameWithParkedDelays)->Arg(100)->Arg(1000)->Arg(10000);
+
+// A short task started, as a hit or a strike starts one: a new cancellation source, a task
+// that waits a little under its token; each frame starts one and resumes the one of 30 frames ago.
+void BM_StartShortTask(benchmark::State& state) {
+    engine::Engine engine;
+    auto shortTask = [](engine::CancellationToken token) -> engine::FireAndForget {
+        co_await engine::Delay(0.5f, token);
+    };
+    engine::CancellationTokenSource cts;
+    auto frame = [&] {
+        cts = engine::CancellationTokenSource{};
+        shortTask(cts.Token());
+        engine.Tick(1.0f / 60.0f);
+    };
+    for (int i = 0; i < 60; ++i) frame();  // the pools have grown to what the pace needs
+    const std::size_t before = bench::AllocationCount();
+    for (auto _ : state) frame();
+    state.counters["allocations_per_task"] =
+        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
+    engine.GetScheduler().CancelAll();
+}
+BENCHMARK(BM_StartShortTask);
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <exception>
 #include <memory>
 
+#include "engine/async/BlockPool.h"
+
 namespace engine {
 
 // Thrown out of a wait whose token was cancelled; a task that ends with it ends silently.
@@ -103,7 +105,7 @@ private:
 // A handle to one cancellation source; copies refer to the same source.
 class CancellationTokenSource {
 public:
-    CancellationTokenSource() : _state(std::make_shared<detail::CancelState>()) {}
+    CancellationTokenSource() : _state(std::allocate_shared<detail::CancelState>(BlockAllocator<detail::CancelState>{})) {}
 
     // Runs the registered callbacks at once, in the order opposite to their registration.
     void Cancel() { _state->Cancel(); }

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/async/BlockPool.h"
 #include "engine/async/Cancellation.h"
 #include "engine/async/Scheduler.h"
 
@@ -16,11 +17,17 @@ namespace detail {
 void ReportUnobserved(std::exception_ptr error) noexcept;
 Scheduler& CurrentScheduler();
 double CurrentGameTime();
+
+// Coroutine frames come from the block pool: the game starts short tasks all the time.
+struct PooledFrame {
+    static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { BlockPool::Free(frame, size); }
+};
 }  // namespace detail
 
 // A task nobody waits for: runs synchronously up to its first wait, then on the frame loop.
 struct FireAndForget {
-    struct promise_type {
+    struct promise_type : detail::PooledFrame {
         FireAndForget get_return_object() noexcept { return {}; }
         std::suspend_never initial_suspend() noexcept { return {}; }
         std::suspend_never final_suspend() noexcept { return {}; }
@@ -34,7 +41,7 @@ class Task;
 
 namespace detail {
 
-struct TaskPromiseBase {
+struct TaskPromiseBase : PooledFrame {
     std::coroutine_handle<> Continuation;
     std::exception_ptr Error;
     bool Detached = false;

@@ -1,0 +1,89 @@
+#include "engine/async/BlockPool.h"
+
+#include <array>
+#include <mutex>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define ARENA_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define ARENA_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define ARENA_POISON(p, n) ((void)(p), (void)(n))
+#define ARENA_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
+namespace engine {
+namespace {
+
+constexpr std::size_t SMALLEST_BLOCK = 64;
+constexpr std::size_t CLASS_COUNT = 6;  // 64 .. 2048 bytes, doubling
+constexpr std::size_t BLOCKS_PER_CHUNK = 32;
+
+struct FreeBlock {
+    FreeBlock* Next;
+};
+
+// The free lists. Tasks run on the main thread, but a block may be freed wherever its last
+// owner lets go of it, so the lists are locked.
+struct Lists {
+    std::mutex Mutex;
+    std::array<FreeBlock*, CLASS_COUNT> Heads{};
+};
+
+// Never destroyed: frames may still be freed while statics are torn down.
+Lists& FreeLists() {
+    static Lists* lists = new Lists;
+    return *lists;
+}
+
+std::size_t ClassOf(std::size_t size) {
+    std::size_t index = 0;
+    for (std::size_t block = SMALLEST_BLOCK; block < size; block *= 2) ++index;
+    return index;
+}
+
+std::size_t BlockSize(std::size_t index) { return SMALLEST_BLOCK << index; }
+
+// Adds a chunk of blocks of one class to its list; the lists' lock is held.
+void Grow(Lists& lists, std::size_t index, std::size_t blocks) {
+    const std::size_t size = BlockSize(index);
+    auto* chunk = static_cast<std::byte*>(::operator new(size * blocks));
+    for (std::size_t i = 0; i < blocks; ++i) {
+        auto* block = reinterpret_cast<FreeBlock*>(chunk + i * size);
+        block->Next = lists.Heads[index];
+        lists.Heads[index] = block;
+        ARENA_POISON(block, size);
+    }
+}
+
+}  // namespace
+
+void* BlockPool::Allocate(std::size_t size) {
+    if (size > LARGEST_BLOCK) return ::operator new(size);
+    const std::size_t index = ClassOf(size);
+    Lists& lists = FreeLists();
+    std::lock_guard lock{lists.Mutex};
+    if (!lists.Heads[index]) Grow(lists, index, BLOCKS_PER_CHUNK);
+    FreeBlock* block = lists.Heads[index];
+    ARENA_UNPOISON(block, BlockSize(index));
+    lists.Heads[index] = block->Next;
+    return block;
+}
+
+void BlockPool::Free(void* pointer, std::size_t size) noexcept {
+    if (!pointer) return;
+    if (size > LARGEST_BLOCK) {
+        ::operator delete(pointer);
+        return;
+    }
+    const std::size_t index = ClassOf(size);
+    Lists& lists = FreeLists();
+    std::lock_guard lock{lists.Mutex};
+    auto* block = static_cast<FreeBlock*>(pointer);
+    block->Next = lists.Heads[index];
+    lists.Heads[index] = block;
+    ARENA_POISON(block, BlockSize(index));
+}
+
+}  // namespace engine
