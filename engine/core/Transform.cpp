@@ -34,27 +34,34 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 }
 
 void Transform::InvalidateTree() {
+    const bool childrenMayBeFresh = !_matrixStale;
     _stale = true;
+    _matrixStale = true;
     _inverseStale = true;
     ++_changeCount;
-    for (Transform* child : _children) child->Invalidate();
+    ++_changesEverywhere;
+    if (childrenMayBeFresh)
+        for (Transform* child : _children) child->Invalidate();
 }
 
 void Transform::Refresh() const {
-    const glm::mat4 local = LocalMatrix(_localPosition, _localRotation, _localScale);
     if (_parent) {
-        const Transform& parent = _parent->World();
-        _localToWorld = parent._localToWorld * local;
-        _position = Vector3{parent._localToWorld * glm::vec4{_localPosition, 1.0f}};
-        _rotation = parent._rotation * _localRotation;
-        _lossyScale = parent._lossyScale * _localScale;
+        const Transform& parent = *_parent;
+        _position = Vector3{parent.Matrix() * glm::vec4{_localPosition, 1.0f}};
+        _rotation = parent.Rotation() * _localRotation;
+        _lossyScale = parent.LossyScale() * _localScale;
     } else {
-        _localToWorld = local;
         _position = _localPosition;
         _rotation = _localRotation;
         _lossyScale = _localScale;
     }
     _stale = false;
+}
+
+void Transform::RefreshMatrix() const {
+    const glm::mat4 local = LocalMatrix(_localPosition, _localRotation, _localScale);
+    _localToWorld = _parent ? _parent->Matrix() * local : local;
+    _matrixStale = false;
 }
 
 void Transform::SetPosition(Vector3 world) {
@@ -68,9 +75,8 @@ void Transform::SetRotation(Quaternion world) {
 void Transform::SetForward(Vector3 direction) { SetRotation(Math::LookRotation(direction)); }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    const Transform& self = World();
     if (_inverseStale) {
-        self._worldToLocal = glm::inverse(self._localToWorld);
+        _worldToLocal = glm::inverse(Matrix());
         _inverseStale = false;
     }
     return Vector3{_worldToLocal * glm::vec4{world, 1.0f}};

@@ -48,28 +48,37 @@ public:
     Vector3 Right() const { return glm::normalize(Rotation() * Vectors::Right); }
     Vector3 Up() const { return glm::normalize(Rotation() * Vectors::Up); }
 
-    glm::mat4 LocalToWorldMatrix() const { return World()._localToWorld; }
-    Vector3 TransformPoint(Vector3 local) const { return Vector3{World()._localToWorld * glm::vec4{local, 1.0f}}; }
+    glm::mat4 LocalToWorldMatrix() const { return Matrix(); }
+    Vector3 TransformPoint(Vector3 local) const { return Vector3{Matrix() * glm::vec4{local, 1.0f}}; }
     Vector3 InverseTransformPoint(Vector3 world) const;
 
     // Changes whenever the world placement may have changed since it was last read: a write
     // to this transform or to one above it, or a new parent. Readers that keep something
     // derived from the placement compare it instead of the values.
     std::uint32_t ChangeCount() const { return _changeCount; }
+    // Counts the changes of every transform there is; unchanged, nothing anywhere has moved.
+    static std::uint64_t ChangesEverywhere() { return _changesEverywhere; }
 
 private:
-    // Marks the world values stale here and below. A stale transform has only stale
-    // descendants, since bringing one up to date brings its ancestors up to date first.
+    // Marks the world values stale here and below. Below a stale matrix everything is stale,
+    // since bringing a descendant up to date brings that matrix up to date first.
     void Invalidate() {
-        if (_stale) return;
+        if (_stale && _matrixStale) return;
         InvalidateTree();
     }
     void InvalidateTree();
+    // The placement and the matrix are brought up to date apart: many transforms are read
+    // for where they are, and only those with children or points to map need the matrix.
     const Transform& World() const {
         if (_stale) Refresh();
         return *this;
     }
     void Refresh() const;
+    const glm::mat4& Matrix() const {
+        if (_matrixStale) RefreshMatrix();
+        return _localToWorld;
+    }
+    void RefreshMatrix() const;
 
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
@@ -77,9 +86,11 @@ private:
     Quaternion _localRotation = IdentityRotation();
     Vector3 _localScale{1.0f};
     std::uint32_t _changeCount = 0;
+    static inline std::uint64_t _changesEverywhere = 0;
 
     // World values, valid while not stale.
     mutable bool _stale = true;
+    mutable bool _matrixStale = true;
     mutable bool _inverseStale = true;
     mutable Vector3 _position{0.0f};
     mutable Quaternion _rotation = IdentityRotation();
