@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Intersection.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
 
@@ -43,6 +44,7 @@ struct Arena {
                 capsule.SetHeight(2.0f);
             }
             objects.push_back(&object.GetTransform());
+            colliders.push_back(object.GetComponent<engine::Collider>());
         }
         for (int i = 0; i < QUERY_COUNT; ++i) {
             points.push_back({spread(random), 0.5f, spread(random)});
@@ -51,13 +53,37 @@ struct Arena {
         Overlap(0);  // the world and its buckets exist before the measurement
     }
 
-    int Overlap(int i) {
-        return engine::Physics::OverlapSphereNonAlloc(points[static_cast<std::size_t>(i % QUERY_COUNT)], ATTACK_RANGE,
-                                                      results, ENEMY_MASK);
+    int Overlap(int i, float radius = ATTACK_RANGE) {
+        return engine::Physics::OverlapSphereNonAlloc(points[static_cast<std::size_t>(i % QUERY_COUNT)], radius, results,
+                                                      ENEMY_MASK);
+    }
+
+    // Moves every `stride`-th collider by a step that changes sign from call to call.
+    void Move(int stride) {
+        const float step = (moves++ % 2 == 0) ? 0.7f : -0.7f;
+        for (std::size_t k = 0; k < objects.size(); k += static_cast<std::size_t>(stride)) {
+            engine::Transform* t = objects[k];
+            t->SetLocalPosition(t->LocalPosition() + engine::Vector3{step, 0, step});
+        }
+    }
+
+    // What a query would cost without the grid: every collider's bounds at its current placement
+    // against the sphere, the first 5 found kept.
+    int Scan(int i, float radius) {
+        const engine::Vector3 center = points[static_cast<std::size_t>(i % QUERY_COUNT)];
+        int count = 0;
+        for (engine::Collider* collider : colliders) {
+            if (((ENEMY_MASK >> collider->Layer()) & 1) == 0) continue;
+            if (engine::Intersection::SqrDistanceToBounds(center, collider->GetBounds()) > radius * radius) continue;
+            if (count < static_cast<int>(results.size())) results[static_cast<std::size_t>(count++)] = collider;
+        }
+        return count;
     }
 
     engine::Engine engine;
     std::vector<engine::Transform*> objects;
+    std::vector<engine::Collider*> colliders;
+    int moves = 0;
     std::vector<engine::Vector3> points;
     std::vector<engine::Vector3> directions;
     std::array<engine::Collider*, 5> results{};
@@ -86,17 +112,51 @@ void BM_OverlapSphereNonAlloc(benchmark::State& state) {
 }
 BENCHMARK(BM_OverlapSphereNonAlloc)->Arg(50)->Arg(500);
 
-// The same while every collider moves a little before each query, as walking enemies do.
+// The same while every collider moves a little before each query, as walking enemies do; the
+// second argument is the radius in tenths: a small sphere finds fewer than the 5 slots hold.
 void BM_OverlapSphereNonAllocWhileMoving(benchmark::State& state) {
+    Arena arena{static_cast<int>(state.range(0))};
+    const float radius = static_cast<float>(state.range(1)) * 0.1f;
+    int i = 0;
+    Measure(state, [&] {
+        arena.Move(1);
+        return arena.Overlap(i++, radius);
+    });
+}
+BENCHMARK(BM_OverlapSphereNonAllocWhileMoving)->ArgsProduct({{50, 500, 1000, 5000}, {100}})->Args({1000, 10})->Args({5000, 10});
+
+// The scan of every collider that the grid must never cost more than, after the same moves.
+void BM_ScanEveryColliderWhileMoving(benchmark::State& state) {
+    Arena arena{static_cast<int>(state.range(0))};
+    const float radius = static_cast<float>(state.range(1)) * 0.1f;
+    int i = 0;
+    Measure(state, [&] {
+        arena.Move(1);
+        return arena.Scan(i++, radius);
+    });
+}
+BENCHMARK(BM_ScanEveryColliderWhileMoving)->ArgsProduct({{50, 500, 1000, 5000}, {100}})->Args({1000, 10})->Args({5000, 10});
+
+// The moves alone, the share of the two above that is not the query's.
+void BM_MoveEveryCollider(benchmark::State& state) {
+    Arena arena{static_cast<int>(state.range(0))};
+    Measure(state, [&] {
+        arena.Move(1);
+        return 0;
+    });
+}
+BENCHMARK(BM_MoveEveryCollider)->Arg(50)->Arg(500)->Arg(1000)->Arg(5000);
+
+// A query after one collider in a hundred has moved.
+void BM_OverlapSphereNonAllocAfterFewMoved(benchmark::State& state) {
     Arena arena{static_cast<int>(state.range(0))};
     int i = 0;
     Measure(state, [&] {
-        const float step = (i++ % 2 == 0) ? 0.7f : -0.7f;
-        for (engine::Transform* t : arena.objects) t->SetLocalPosition(t->LocalPosition() + engine::Vector3{step, 0, step});
-        return arena.Overlap(i);
+        arena.Move(100);
+        return arena.Overlap(i++);
     });
 }
-BENCHMARK(BM_OverlapSphereNonAllocWhileMoving)->Arg(50)->Arg(500);
+BENCHMARK(BM_OverlapSphereNonAllocAfterFewMoved)->Arg(1000)->Arg(5000);
 
 // The placement check that opens every query: each collider's transform chain against the
 // values of its last layout, here with nothing moved.

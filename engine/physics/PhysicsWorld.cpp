@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <stdexcept>
 
 #include "engine/core/GameObject.h"
@@ -24,10 +23,6 @@ bool IsFinite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && st
 std::int64_t PhysicsWorld::CellRect::CellCount() const {
     if (IsEmpty()) return 0;
     return (static_cast<std::int64_t>(MaxX) - MinX + 1) * (static_cast<std::int64_t>(MaxZ) - MinZ + 1);
-}
-
-PhysicsWorld::LocalValues PhysicsWorld::LocalValuesOf(const Transform& node) {
-    return {node.LocalPosition(), node.LocalRotation(), node.LocalScale()};
 }
 
 PhysicsWorld::PhysicsWorld() { _buckets.resize(INITIAL_BUCKETS); }
@@ -53,7 +48,6 @@ void PhysicsWorld::Register(Collider& collider) {
     if (_freeSlots.empty()) {
         index = static_cast<int>(_slots.size());
         _slots.emplace_back();
-        _links.resize(_slots.size() * TRACKED_DEPTH);
     } else {
         index = _freeSlots.back();
         _freeSlots.pop_back();
@@ -61,6 +55,7 @@ void PhysicsWorld::Register(Collider& collider) {
     Slot& slot = _slots[static_cast<std::size_t>(index)];
     slot = Slot{};
     slot.Collider = &collider;
+    slot.Node = &collider.GetTransform();
     collider._world = this;
     collider._slot = index;
     ++_count;
@@ -72,6 +67,7 @@ void PhysicsWorld::Register(Collider& collider) {
 void PhysicsWorld::Unregister(Collider& collider) {
     const int index = collider._slot;
     Unbin(index);
+    SetLoose(_slots[static_cast<std::size_t>(index)], false);
     _slots[static_cast<std::size_t>(index)].Collider = nullptr;
     _freeSlots.push_back(index);
     collider._world = nullptr;
@@ -79,43 +75,79 @@ void PhysicsWorld::Unregister(Collider& collider) {
     if (--_count == 0) _occupied = CellRect{};
 }
 
+bool PhysicsWorld::NothingChanged() const { return _settled && Transform::ChangesEverywhere() == _seenTransformChanges; }
+
 void PhysicsWorld::SyncTransforms() {
-    for (std::size_t i = 0; i < _slots.size(); ++i)
-        if (_slots[i].Collider && NeedsLayout(static_cast<int>(i))) Layout(static_cast<int>(i));
+    if (NothingChanged()) return;
+    const std::uint64_t changes = Transform::ChangesEverywhere();
+    for (std::size_t i = 0; i < _slots.size(); ++i) {
+        Slot& slot = _slots[i];
+        if (!slot.Collider) continue;
+        if (NeedsLayout(slot))
+            Layout(static_cast<int>(i));
+        else if (slot.Loose)
+            Rebin(static_cast<int>(i));
+    }
+    Settle(changes);
 }
 
-bool PhysicsWorld::NeedsLayout(int index) const {
-    const Slot& slot = _slots[static_cast<std::size_t>(index)];
-    if (slot.Reshaped || slot.Depth == 0) return true;
-    // Stops at the first difference, so a node is only read while it is still an ancestor.
-    const PlacementLink* link = &_links[static_cast<std::size_t>(index) * TRACKED_DEPTH];
-    for (int k = 0; k < slot.Depth; ++k, ++link) {
-        const Transform* node = link->Node;
-        // Bitwise: a few wide comparisons instead of ten float ones, and NaN equals itself.
-        const LocalValues now = LocalValuesOf(*node);
-        if (node->Parent() != link->Parent || std::memcmp(&now, &link->Local, sizeof now) != 0) return true;
+void PhysicsWorld::Settle(std::uint64_t changes) {
+    _settled = true;
+    _seenTransformChanges = changes;
+}
+
+template <typename Accept>
+bool PhysicsWorld::Sweep(int layerMask, Accept&& accept) {
+    if (NothingChanged()) return false;
+    const std::uint64_t changes = Transform::ChangesEverywhere();
+    _settled = false;
+    bool allDone = true;
+    for (std::size_t i = 0; i < _slots.size(); ++i) {
+        Slot& slot = _slots[i];
+        if (!slot.Collider) continue;
+        if (NeedsLayout(slot)) {
+            // Left for a query that can find it.
+            if (!OnMask(slot, layerMask)) {
+                allDone = false;
+                continue;
+            }
+            // Still moving: tested here, binned once it rests.
+            Relayout(slot);
+            SetLoose(slot, true);
+            allDone = false;
+            slot.Stamp = _stamp;
+            if (!slot.Collider->IsDestroyed() && accept(slot)) return true;
+        } else if (slot.Loose) {
+            Rebin(static_cast<int>(i));
+        }
     }
+    if (allDone) Settle(changes);
     return false;
 }
 
-void PhysicsWorld::Layout(int index) {
-    Slot& slot = _slots[static_cast<std::size_t>(index)];
+void PhysicsWorld::Relayout(Slot& slot) {
     slot.Reshaped = false;
-    slot.Depth = 0;
-    PlacementLink* links = &_links[static_cast<std::size_t>(index) * TRACKED_DEPTH];
-    int depth = 0;
-    for (const Transform* node = &slot.Collider->GetTransform(); node; node = node->Parent(), ++depth) {
-        if (depth == TRACKED_DEPTH) {
-            depth = 0;
-            break;
-        }
-        links[depth] = {node, node->Parent(), LocalValuesOf(*node)};
-    }
-    slot.Depth = depth;
-    const Bounds bounds = slot.Collider->CacheWorldShape(slot.Collider->CurrentPlacement());
-    const CellRect cells = CellsOf(bounds);
-    const bool oversized = !IsFinite(bounds.Min) || !IsFinite(bounds.Max) || cells.CellCount() > MAX_CELLS_PER_COLLIDER;
-    slot.Bounds = bounds;
+    slot.Bounds = slot.Collider->CacheWorldShape(slot.Collider->CurrentPlacement());
+    // Read after the placement, which brings the transform up to date.
+    slot.SeenChange = slot.Node->ChangeCount();
+}
+
+void PhysicsWorld::SetLoose(Slot& slot, bool loose) {
+    if (slot.Loose == loose) return;
+    slot.Loose = loose;
+    _looseCount += loose ? 1 : -1;
+}
+
+void PhysicsWorld::Layout(int index) {
+    Relayout(_slots[static_cast<std::size_t>(index)]);
+    Rebin(index);
+}
+
+void PhysicsWorld::Rebin(int index) {
+    Slot& slot = _slots[static_cast<std::size_t>(index)];
+    SetLoose(slot, false);
+    const CellRect cells = CellsOf(slot.Bounds);
+    const bool oversized = IsOversized(slot.Bounds, cells);
     if (slot.Binned && cells == slot.Cells && oversized == slot.Oversized) return;
     Unbin(index);
     slot.Cells = cells;
@@ -169,8 +201,8 @@ void PhysicsWorld::Rebuild(std::size_t bucketCount) {
         Slot& slot = _slots[i];
         if (!slot.Collider) continue;
         slot.Cells = CellsOf(slot.Bounds);
-        slot.Oversized = !IsFinite(slot.Bounds.Min) || !IsFinite(slot.Bounds.Max) ||
-                         slot.Cells.CellCount() > MAX_CELLS_PER_COLLIDER;
+        slot.Oversized = IsOversized(slot.Bounds, slot.Cells);
+        SetLoose(slot, false);
         Bin(static_cast<int>(i));
     }
 }
@@ -181,10 +213,16 @@ std::vector<int>& PhysicsWorld::Bucket(int x, int z) {
 }
 
 int PhysicsWorld::CellOf(float coordinate) const {
-    const float cell = std::floor(coordinate * _inverseCellSize);
+    const float cell = coordinate * _inverseCellSize;
     if (!(cell > -CELL_LIMIT)) return static_cast<int>(-CELL_LIMIT);
     if (!(cell < CELL_LIMIT)) return static_cast<int>(CELL_LIMIT);
-    return static_cast<int>(cell);
+    // The floor, without the library call: truncation rounds negative values up.
+    const int truncated = static_cast<int>(cell);
+    return cell < static_cast<float>(truncated) ? truncated - 1 : truncated;
+}
+
+bool PhysicsWorld::IsOversized(const Bounds& bounds, const CellRect& cells) {
+    return !IsFinite(bounds.Min) || !IsFinite(bounds.Max) || cells.CellCount() > MAX_CELLS_PER_COLLIDER;
 }
 
 PhysicsWorld::CellRect PhysicsWorld::CellsOf(const Bounds& bounds) const {
@@ -200,13 +238,16 @@ std::uint32_t PhysicsWorld::NextStamp() {
     return _stamp;
 }
 
+bool PhysicsWorld::OnMask(const Slot& slot, int layerMask) {
+    const int layer = slot.Collider->GetGameObject().Layer();
+    return layer >= 0 && layer < 32 && ((static_cast<std::uint32_t>(layerMask) >> layer) & 1u) != 0;
+}
+
 bool PhysicsWorld::IsCandidate(Slot& slot, int layerMask) const {
     if (!slot.Collider || slot.Stamp == _stamp) return false;
     slot.Stamp = _stamp;
     // A destroyed object leaves at once, but not before its OnDisable when callbacks are held.
-    if (slot.Collider->IsDestroyed()) return false;
-    const int layer = slot.Collider->Layer();
-    return layer >= 0 && layer < 32 && ((static_cast<std::uint32_t>(layerMask) >> layer) & 1u) != 0;
+    return !slot.Collider->IsDestroyed() && OnMask(slot, layerMask);
 }
 
 void PhysicsWorld::VisitCell(int x, int z, auto&& visit) {
@@ -218,24 +259,29 @@ void PhysicsWorld::VisitCell(int x, int z, auto&& visit) {
 
 int PhysicsWorld::OverlapSphere(Vector3 center, float radius, std::span<Collider*> results, int layerMask) {
     if (results.empty() || !(radius >= 0.0f) || !IsFinite(center)) return 0;
-    SyncTransforms();
     NextStamp();
     const int capacity = static_cast<int>(results.size());
     int count = 0;
-    // Returns true once the buffer is full.
-    auto test = [&](int index) {
-        Slot& slot = _slots[static_cast<std::size_t>(index)];
-        if (!IsCandidate(slot, layerMask)) return false;
+    // Both return true once the buffer is full.
+    auto accept = [&](Slot& slot) {
         if (Intersection::SqrDistanceToBounds(center, slot.Bounds) > radius * radius) return false;
         if (!slot.Collider->CachedOverlapsSphere(center, radius)) return false;
         results[static_cast<std::size_t>(count++)] = slot.Collider;
         return count == capacity;
     };
+    auto test = [&](int index) {
+        Slot& slot = _slots[static_cast<std::size_t>(index)];
+        return IsCandidate(slot, layerMask) && accept(slot);
+    };
 
+    if (Sweep(layerMask, accept)) return count;
+    // The sweep has tested every collider that is still moving; the grid holds the others.
+    const int resting = _count - _looseCount;
+    if (resting == 0) return count;
     const CellRect query = CellsOf(Bounds::FromCenterExtents(center, Vector3{radius}));
     const CellRect cells{std::max(query.MinX, _occupied.MinX), std::max(query.MinZ, _occupied.MinZ),
                          std::min(query.MaxX, _occupied.MaxX), std::min(query.MaxZ, _occupied.MaxZ)};
-    if (cells.CellCount() > static_cast<std::int64_t>(_slots.size())) {
+    if (cells.CellCount() > resting) {
         // A sphere over more cells than there are colliders is cheaper to test against all.
         for (std::size_t i = 0; i < _slots.size(); ++i)
             if (test(static_cast<int>(i))) return count;
@@ -263,15 +309,12 @@ int PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, std::span<RaycastHi
                           int layerMask) {
     const Vector3 dir = Math::Normalize(direction);
     if (results.empty() || !(maxDistance >= 0.0f) || !IsFinite(origin) || dir == Vectors::Zero) return 0;
-    SyncTransforms();
     NextStamp();
     const std::size_t capacity = results.size();
     int count = 0;
     // Hits beyond the farthest one kept cannot enter a full buffer.
     auto reach = [&] { return static_cast<std::size_t>(count) == capacity ? results[capacity - 1].Distance : maxDistance; };
-    auto test = [&](int index) {
-        Slot& slot = _slots[static_cast<std::size_t>(index)];
-        if (!IsCandidate(slot, layerMask)) return false;
+    auto accept = [&](Slot& slot) {
         const float limit = reach();
         if (!Intersection::RayBounds(origin, dir, slot.Bounds, limit)) return false;
         RaycastHit hit;
@@ -280,7 +323,14 @@ int PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, std::span<RaycastHi
         count = KeepNearest(hit, results, count);
         return false;
     };
+    auto test = [&](int index) {
+        Slot& slot = _slots[static_cast<std::size_t>(index)];
+        return IsCandidate(slot, layerMask) && accept(slot);
+    };
 
+    Sweep(layerMask, accept);
+    // The sweep has tested every collider that is still moving; the grid holds the others.
+    if (_count == _looseCount) return count;
     for (std::size_t i = 0; i < _oversized.size(); ++i) test(_oversized[i]);
     if (_occupied.IsEmpty()) return count;
 

@@ -11,9 +11,12 @@
 namespace engine {
 
 // The colliders of one engine, binned into a uniform grid of square columns over the ground
-// plane (x, z): an arena spreads sideways, so columns cost nothing for height. Placements are
-// checked lazily at each query; moved or reshaped colliders change cells then. The grid's
-// storage is kept and reused, so steady play does not allocate.
+// plane (x, z): an arena spreads sideways, so columns cost nothing for height. A query first
+// looks for colliders whose transform changed since their last layout, by the transforms'
+// change counts: it lays out those it can find and tests them at once, and bins again those
+// that have come to rest; then it looks through the grid's cells near it. Colliders that keep
+// moving thus cost a query what a plain scan of them would, and resting ones only their cells.
+// The grid's storage is kept and reused, so steady play does not allocate.
 class PhysicsWorld final : public EngineSystem {
 public:
     static constexpr float DEFAULT_CELL_SIZE = 4.0f;
@@ -33,7 +36,7 @@ public:
     int OverlapSphere(Vector3 center, float radius, std::span<Collider*> results, int layerMask);
     int Raycast(Vector3 origin, Vector3 direction, std::span<RaycastHit> results, float maxDistance, int layerMask);
 
-    // Brings every collider up to its transform's current placement.
+    // Brings every collider up to its transform's current placement, and bins it there.
     void SyncTransforms();
 
 private:
@@ -52,38 +55,40 @@ private:
 
     struct Slot {
         engine::Collider* Collider = nullptr;  // none for a free slot
-        engine::Bounds Bounds;
+        const Transform* Node = nullptr;       // the collider's transform
+        std::uint32_t SeenChange = 0;          // its change count at the last layout
+        engine::Bounds Bounds;  // at the last layout
         CellRect Cells;
         bool Binned = false;
+        bool Loose = false;  // laid out since it was binned: its cells may be out of date
         bool Oversized = false;  // too large for the grid: tested by every query
         bool Reshaped = false;
-        int Depth = 0;  // links remembered; 0 for a chain too deep, laid out at every query
         std::uint32_t Stamp = 0;  // the last query that looked at it
     };
 
-    struct LocalValues {
-        Vector3 Position{0.0f};
-        Quaternion Rotation = IdentityRotation();
-        Vector3 Scale{1.0f};
-    };
-    // One level of a collider's transform chain as it was at the last layout. Comparing local
-    // values up the chain is far cheaper than composing world matrices.
-    struct PlacementLink {
-        const Transform* Node = nullptr;
-        const Transform* Parent = nullptr;
-        LocalValues Local;
-    };
-    static LocalValues LocalValuesOf(const Transform& node);
-    static constexpr int TRACKED_DEPTH = 4;
-
     void Register(Collider& collider);
     void Unregister(Collider& collider);
-    void MarkReshaped(int slot) { _slots[static_cast<std::size_t>(slot)].Reshaped = true; }
+    void MarkReshaped(int slot) {
+        _slots[static_cast<std::size_t>(slot)].Reshaped = true;
+        _settled = false;
+    }
 
-    // Whether the shape or any transform it hangs from changed since the last layout.
-    bool NeedsLayout(int slot) const;
+    // Whether the shape or its placement changed since the last layout.
+    bool NeedsLayout(const Slot& slot) const { return slot.Reshaped || slot.Node->ChangeCount() != slot.SeenChange; }
 
+    // Nothing anywhere moved since every collider was last brought up to date.
+    bool NothingChanged() const;
+    void Settle(std::uint64_t changes);
+    // Brings the colliders on the mask up to date and hands those that moved to `accept`;
+    // true when it says the query is done.
+    template <typename Accept>
+    bool Sweep(int layerMask, Accept&& accept);
+    // Takes the shape's placement, leaving its cells as they were.
+    void Relayout(Slot& slot);
     void Layout(int slot);
+    // Bins the slot by its current bounds.
+    void Rebin(int slot);
+    void SetLoose(Slot& slot, bool loose);
     // Enters the slot's bounds into the grid, or into the oversized list.
     void Bin(int slot);
     void Unbin(int slot);
@@ -92,8 +97,10 @@ private:
     std::vector<int>& Bucket(int x, int z);
     CellRect CellsOf(const engine::Bounds& bounds) const;
     int CellOf(float coordinate) const;
+    static bool IsOversized(const engine::Bounds& bounds, const CellRect& cells);
     std::uint32_t NextStamp();
 
+    static bool OnMask(const Slot& slot, int layerMask);
     // Whether the slot belongs to this query: not seen yet, alive and on the mask.
     bool IsCandidate(Slot& slot, int layerMask) const;
     // Adds a hit to the results kept sorted by distance; returns the number held.
@@ -102,13 +109,15 @@ private:
     float _cellSize = DEFAULT_CELL_SIZE;
     float _inverseCellSize = 1.0f / DEFAULT_CELL_SIZE;  // multiplying is cheaper than dividing
     std::vector<Slot> _slots;
-    std::vector<PlacementLink> _links;  // TRACKED_DEPTH per slot, beside the slots for a quick sweep
     std::vector<int> _freeSlots;
     std::vector<std::vector<int>> _buckets;  // slot indices per hashed cell
     std::vector<int> _oversized;
     CellRect _occupied;  // every cell that ever held a collider since the world was last empty
     int _count = 0;
+    int _looseCount = 0;  // slots laid out but not binned since
     std::uint32_t _stamp = 0;
+    std::uint64_t _seenTransformChanges = 0;  // Transform::ChangesEverywhere when last settled
+    bool _settled = false;                     // every collider laid out and binned then
 };
 
 }  // namespace engine

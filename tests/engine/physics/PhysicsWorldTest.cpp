@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <random>
 #include <stdexcept>
 #include <vector>
@@ -86,6 +87,15 @@ public:
         return answers;
     }
 
+    // Moves every third shape somewhere else between two queries; the others rest.
+    void Walk() {
+        std::uniform_real_distribution<float> spread(-60.0f, 60.0f);
+        for (std::size_t i = 0; i < _colliders.size() - 2; i += 3)
+            _colliders[i]->GetTransform().SetPosition({spread(_random), 0.0f, spread(_random)});
+    }
+
+    const std::vector<Collider*>& Colliders() const { return _colliders; }
+
 private:
     PhysicsScene& _scene;
     std::vector<Collider*> _colliders;
@@ -108,6 +118,58 @@ TEST(PhysicsWorld, AnswersDoNotDependOnTheCellSize) {
             EXPECT_TRUE(crowd.Ask() == expected) << "cell size " << cellSize << ", round " << round;
         }
         crowd.Stir();
+    }
+}
+
+// A query finds what the world holds now, whatever the queries before it looked at: moved
+// colliders on other layers, buffers that filled early, colliders that came to rest.
+TEST(PhysicsWorld, AnswersDoNotDependOnTheQueriesBefore) {
+    PhysicsScene scene;
+    Crowd crowd{scene};
+    for (std::size_t i = 0; i < crowd.Colliders().size(); i += 2) crowd.Colliders()[i]->GetGameObject().SetLayer(6);
+    PhysicsWorld& world = scene.GetEngine().System<PhysicsWorld>();
+    auto overlap = [](Vector3 center, std::size_t slots, int mask) {
+        std::vector<Collider*> found(slots);
+        found.resize(static_cast<std::size_t>(Physics::OverlapSphereNonAlloc(center, 12.0f, found, mask)));
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    auto firstHit = [](Vector3 origin, int mask) {
+        std::array<RaycastHit, 1> hit{};
+        return Physics::RaycastNonAlloc(origin, {1, 0, 0.2f}, hit, 90.0f, mask) > 0 ? hit[0].Collider : nullptr;
+    };
+    const Vector3 probes[] = {{-30, 0, -20}, {0, 0, 0}, {25, 0, 30}, {-50, 0, 40}};
+    for (int step = 0; step < 12; ++step) {
+        crowd.Walk();
+        // Lazily: buffers that fill early, then one layer twice (the second time its movers are
+        // at rest while the other layer's have not been looked at), everything, and rays on the
+        // other layer.
+        std::vector<std::vector<Collider*>> few, layer, all;
+        std::vector<Collider*> rays;
+        for (const Vector3& p : probes) few.push_back(overlap(p, 2, 1 << 6));
+        for (int round = 0; round < 2; ++round) {
+            layer.clear();
+            for (const Vector3& p : probes) layer.push_back(overlap(p, 512, 1 << 6));
+        }
+        for (const Vector3& p : probes) all.push_back(overlap(p, 512, ~0));
+        for (const Vector3& p : probes) rays.push_back(firstHit(p, 1));
+        // Against the colliders entered afresh into one cell over the whole arena.
+        world.SetCellSize(1.0e6f);
+        for (Collider* c : crowd.Colliders())
+            if (c->Enabled()) {
+                c->SetEnabled(false);
+                c->SetEnabled(true);
+            }
+        for (std::size_t k = 0; k < std::size(probes); ++k) {
+            const std::vector<Collider*> everything = overlap(probes[k], 512, ~0);
+            const std::vector<Collider*> layer6 = overlap(probes[k], 512, 1 << 6);
+            EXPECT_EQ(all[k], everything) << "step " << step << ", probe " << k;
+            EXPECT_EQ(layer[k], layer6) << "step " << step << ", probe " << k;
+            EXPECT_EQ(few[k].size(), std::min<std::size_t>(2, layer6.size())) << "step " << step << ", probe " << k;
+            EXPECT_TRUE(std::includes(layer6.begin(), layer6.end(), few[k].begin(), few[k].end())) << "step " << step;
+            EXPECT_EQ(rays[k], firstHit(probes[k], 1)) << "step " << step << ", probe " << k;
+        }
+        world.SetCellSize(PhysicsWorld::DEFAULT_CELL_SIZE);
     }
 }
 
