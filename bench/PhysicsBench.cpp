@@ -112,28 +112,27 @@ void BM_OverlapSphereNonAlloc(benchmark::State& state) {
 }
 BENCHMARK(BM_OverlapSphereNonAlloc)->Arg(50)->Arg(500);
 
-// The same while every collider moves a little before each query, as walking enemies do; the
-// second argument is the radius in tenths: a small sphere finds fewer than the 5 slots hold.
-void BM_OverlapSphereNonAllocWhileMoving(benchmark::State& state) {
+// Every collider moves a little before each query, as walking enemies do; the second argument
+// is the radius in tenths: a small sphere finds fewer than the 5 slots hold.
+template <typename Query>
+void MeasureWhileMoving(benchmark::State& state, Query&& query) {
     Arena arena{static_cast<int>(state.range(0))};
     const float radius = static_cast<float>(state.range(1)) * 0.1f;
     int i = 0;
     Measure(state, [&] {
         arena.Move(1);
-        return arena.Overlap(i++, radius);
+        return query(arena, i++, radius);
     });
+}
+
+void BM_OverlapSphereNonAllocWhileMoving(benchmark::State& state) {
+    MeasureWhileMoving(state, [](Arena& arena, int i, float radius) { return arena.Overlap(i, radius); });
 }
 BENCHMARK(BM_OverlapSphereNonAllocWhileMoving)->ArgsProduct({{50, 500, 1000, 5000}, {100}})->Args({1000, 10})->Args({5000, 10});
 
 // The scan of every collider that the grid must never cost more than, after the same moves.
 void BM_ScanEveryColliderWhileMoving(benchmark::State& state) {
-    Arena arena{static_cast<int>(state.range(0))};
-    const float radius = static_cast<float>(state.range(1)) * 0.1f;
-    int i = 0;
-    Measure(state, [&] {
-        arena.Move(1);
-        return arena.Scan(i++, radius);
-    });
+    MeasureWhileMoving(state, [](Arena& arena, int i, float radius) { return arena.Scan(i, radius); });
 }
 BENCHMARK(BM_ScanEveryColliderWhileMoving)->ArgsProduct({{50, 500, 1000, 5000}, {100}})->Args({1000, 10})->Args({5000, 10});
 

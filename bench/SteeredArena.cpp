@@ -12,7 +12,6 @@
 #include "Utilities/ServiceLocator.h"
 #include "engine/input/InputSystem.h"
 #include "engine/resources/Json.h"
-#include "engine/storage/Storage.h"
 #include "engine/ui/Button.h"
 
 namespace fs = std::filesystem;
@@ -36,8 +35,8 @@ void Patch(const fs::path& file, const auto& change) {
 
 // The shipped assets with a level that neither ends nor spawns waves of its own, a rare
 // auto-save and a player who outlives any number of strikes.
-fs::path MakeAssets(const fs::path& root) {
-    const fs::path assets = root / "assets";
+fs::path MakeAssets(const fs::path& assets) {
+    fs::remove_all(assets);
     fs::create_directories(assets);
     fs::copy(ARENA_ASSETS_DIR, assets, fs::copy_options::recursive);
     const fs::path resources = assets / "Resources";
@@ -60,11 +59,8 @@ std::size_t CountLiveEnemies(engine::Scene& scene) {
 }  // namespace
 
 SteeredArena::SteeredArena(int liveEnemies)
-    : _data(fs::temp_directory_path() / "arena-bench-steered"), _liveEnemies(liveEnemies) {
-    fs::remove_all(_data);
-    const fs::path assets = MakeAssets(_data);
-    engine::Storage::SetPersistentDataPath((_data / "data").string());
-    ArenaScene::Assemble(_engine.GetScene(), assets.string());
+    : _assets(MakeAssets(fs::temp_directory_path() / "arena-bench-steered")), _liveEnemies(liveEnemies) {
+    ArenaScene::Assemble(_engine.GetScene(), _assets.string());
     _engine.GetScene().Load();
     _engine.Tick(DT);
     for (UIPanel* panel : _engine.GetScene().FindObjectsOfType<UIPanel>()) panel->ActionButton()->Press();
@@ -76,7 +72,7 @@ SteeredArena::SteeredArena(int liveEnemies)
     TopUp();
 }
 
-SteeredArena::~SteeredArena() { fs::remove_all(_data); }
+SteeredArena::~SteeredArena() { fs::remove_all(_assets); }
 
 void SteeredArena::Tick() {
     _stickAngle += 2.0f * std::numbers::pi_v<float> * DT / STICK_TURN_SECONDS;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <random>
 
+#include "ArenaRun.h"
 #include "engine/core/Engine.h"
 #include "engine/math/Math.h"
 
@@ -35,7 +36,8 @@ public:
 private:
     void Spawn();
 
-    std::filesystem::path _data;
+    std::filesystem::path _assets;
+    ArenaRun _run;
     engine::Engine _engine;
     int _liveEnemies;
     PlayerSystem* _player = nullptr;
