@@ -9,10 +9,11 @@
 namespace engine {
 namespace {
 Engine* current = nullptr;
+std::uint64_t engines = 0;
 constexpr double TIME_TOLERANCE = 1e-6;
 }  // namespace
 
-Engine::Engine() {
+Engine::Engine() : _serial(++engines) {
     if (current) throw std::logic_error("An engine is already running.");
     current = this;
 }

@@ -59,11 +59,13 @@ public:
     // The engine's own system of type T, made on first use and kept until the engine ends.
     template <typename T>
     T& System() {
-        for (auto& owned : _ownedSystems)
-            if (auto* system = dynamic_cast<T*>(owned.get())) return *system;
-        _ownedSystems.push_back(std::make_unique<T>());
-        AddSystem(*_ownedSystems.back());
-        return static_cast<T&>(*_ownedSystems.back());
+        // Asked for at every query and every wait: the last answer is kept per type.
+        static std::uint64_t cachedFor = 0;
+        static T* cached = nullptr;
+        if (cachedFor == _serial) return *cached;
+        cached = &FindOrMakeSystem<T>();
+        cachedFor = _serial;
+        return *cached;
     }
 
     void ScheduleInvoke(Component& component, std::string method, float delay);
@@ -76,6 +78,17 @@ private:
         std::int64_t Frame;
     };
     void RunDueInvokes();
+
+    template <typename T>
+    T& FindOrMakeSystem() {
+        for (auto& owned : _ownedSystems)
+            if (auto* system = dynamic_cast<T*>(owned.get())) return *system;
+        _ownedSystems.push_back(std::make_unique<T>());
+        AddSystem(*_ownedSystems.back());
+        return static_cast<T&>(*_ownedSystems.back());
+    }
+
+    const std::uint64_t _serial;  // tells this engine from those that ran before at the same address
 
     Clock _clock;
     Scheduler _scheduler;

@@ -29,27 +29,6 @@ Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t) {
 
 }  // namespace
 
-float Magnitude(Vector3 v) { return glm::length(v); }
-
-float SqrMagnitude(Vector3 v) { return glm::dot(v, v); }
-
-Vector3 Normalize(Vector3 v) {
-    const float length = Magnitude(v);
-    return length > NormalizeEpsilon ? v / length : Vectors::Zero;
-}
-
-float Dot(Vector3 a, Vector3 b) { return glm::dot(a, b); }
-
-Vector3 Cross(Vector3 a, Vector3 b) { return glm::cross(a, b); }
-
-float Distance(Vector3 a, Vector3 b) { return Magnitude(b - a); }
-
-Vector3 Lerp(Vector3 a, Vector3 b, float t) {
-    t = Clamp01(t);
-    // Weighted form so t = 1 lands exactly on b.
-    return a * (1.0f - t) + b * t;
-}
-
 Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDistanceDelta) {
     const Vector3 delta = target - current;
     const float distance = Magnitude(delta);
@@ -66,17 +45,6 @@ Vector3 ProjectOnPlane(Vector3 vector, Vector3 planeNormal) {
 float Angle(Vector3 from, Vector3 to) {
     // atan2 keeps small and near-180 angles accurate where acos of the dot loses them.
     return glm::degrees(std::atan2(Magnitude(Cross(from, to)), Dot(from, to)));
-}
-
-Quaternion LookRotation(Vector3 forward, Vector3 up) {
-    const Vector3 z = Normalize(forward);
-    if (z == Vectors::Zero) return IdentityRotation();
-    Vector3 x = Cross(Normalize(up), z);
-    const float xLength = Magnitude(x);
-    if (xLength <= NormalizeEpsilon) return FromToRotation(Vectors::Forward, z);
-    x /= xLength;
-    const Vector3 y = Cross(z, x);
-    return glm::normalize(glm::quat_cast(glm::mat3{x, y, z}));
 }
 
 Quaternion FromToRotation(Vector3 from, Vector3 to) {
@@ -116,12 +84,6 @@ float Angle(Quaternion a, Quaternion b) {
     const Quaternion r = glm::conjugate(a) * b;
     const float sinHalf = Magnitude(Vector3{r.x, r.y, r.z});
     return glm::degrees(2.0f * std::atan2(sinHalf, std::abs(r.w)));
-}
-
-Quaternion Lerp(Quaternion a, Quaternion b, float t) {
-    t = Clamp01(t);
-    if (glm::dot(a, b) < 0.0f) b = -b;
-    return glm::normalize(a * (1.0f - t) + b * t);
 }
 
 Quaternion Slerp(Quaternion a, Quaternion b, float t) { return SlerpUnclamped(a, b, Clamp01(t)); }

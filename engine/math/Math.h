@@ -37,17 +37,25 @@ namespace Math {
 inline constexpr float NormalizeEpsilon = 1e-5f;
 
 // ---- Vectors ----
+// The small ones are defined here: the game calls them for every enemy in every frame.
 
-float Magnitude(Vector3 v);
+inline float Magnitude(Vector3 v) { return glm::length(v); }
 // Cheaper than Magnitude when only comparing lengths.
-float SqrMagnitude(Vector3 v);
+inline float SqrMagnitude(Vector3 v) { return glm::dot(v, v); }
 // Zero for lengths of NormalizeEpsilon or less, so callers never divide by a near-zero length.
-Vector3 Normalize(Vector3 v);
-float Dot(Vector3 a, Vector3 b);
-Vector3 Cross(Vector3 a, Vector3 b);
-float Distance(Vector3 a, Vector3 b);
+inline Vector3 Normalize(Vector3 v) {
+    const float length = Magnitude(v);
+    return length > NormalizeEpsilon ? v / length : Vectors::Zero;
+}
+inline float Dot(Vector3 a, Vector3 b) { return glm::dot(a, b); }
+inline Vector3 Cross(Vector3 a, Vector3 b) { return glm::cross(a, b); }
+inline float Distance(Vector3 a, Vector3 b) { return Magnitude(b - a); }
 // The factor is clamped to 0..1 so an overshooting timer never leaves the segment.
-Vector3 Lerp(Vector3 a, Vector3 b, float t);
+inline Vector3 Lerp(Vector3 a, Vector3 b, float t) {
+    t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+    // Weighted form so t = 1 lands exactly on b.
+    return a * (1.0f - t) + b * t;
+}
 // Steps towards the target without passing it; a negative step moves away.
 Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDistanceDelta);
 // Removes the part along the normal; a zero normal leaves the vector as it is.
@@ -57,11 +65,20 @@ float Angle(Vector3 from, Vector3 to);
 
 // ---- Rotations ----
 
-// Turns +z onto forward with y as close to up as possible. Identity for a zero forward; when
-// forward is parallel to up the shortest turn from +z is used, so the result is never NaN.
-Quaternion LookRotation(Vector3 forward, Vector3 up = Vectors::Up);
 // Shortest turn taking one direction onto another; identity when either is zero.
 Quaternion FromToRotation(Vector3 from, Vector3 to);
+// Turns +z onto forward with y as close to up as possible. Identity for a zero forward; when
+// forward is parallel to up the shortest turn from +z is used, so the result is never NaN.
+inline Quaternion LookRotation(Vector3 forward, Vector3 up = Vectors::Up) {
+    const Vector3 z = Normalize(forward);
+    if (z == Vectors::Zero) return IdentityRotation();
+    Vector3 x = Cross(Normalize(up), z);
+    const float xLength = Magnitude(x);
+    if (xLength <= NormalizeEpsilon) return FromToRotation(Vectors::Forward, z);
+    x /= xLength;
+    const Vector3 y = Cross(z, x);
+    return glm::normalize(glm::quat_cast(glm::mat3{x, y, z}));
+}
 // Applies z first, then x, then y (roll, pitch, yaw), as authored angles expect.
 Quaternion Euler(float xDegrees, float yDegrees, float zDegrees);
 Quaternion Euler(Vector3 degrees);
@@ -71,7 +88,11 @@ Quaternion Inverse(Quaternion q);
 // Smallest angle taking one orientation onto the other, 0..180; q and -q count as equal.
 float Angle(Quaternion a, Quaternion b);
 // Normalised linear blend along the shorter arc; cheaper than Slerp, uneven in speed.
-Quaternion Lerp(Quaternion a, Quaternion b, float t);
+inline Quaternion Lerp(Quaternion a, Quaternion b, float t) {
+    t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+    if (glm::dot(a, b) < 0.0f) b = -b;
+    return glm::normalize(a * (1.0f - t) + b * t);
+}
 // Constant angular speed along the shorter arc; the factor is clamped to 0..1.
 Quaternion Slerp(Quaternion a, Quaternion b, float t);
 // Turns by at most maxDegrees without overshooting; a negative step turns away.
