@@ -34,47 +34,63 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 }
 
 void Transform::InvalidateTree() {
-    const bool childrenMayBeFresh = !_matrixStale;
     _stale = true;
     _matrixStale = true;
     _inverseStale = true;
     ++_changeCount;
     ++_changesEverywhere;
-    if (childrenMayBeFresh)
-        for (Transform* child : _children) child->Invalidate();
+    if (!_childrenFresh) return;
+    _childrenFresh = false;
+    for (Transform* child : _children) child->Invalidate();
 }
 
+bool Transform::HasIdentityLocalValues() const {
+    return _localPosition == Vectors::Zero && _localRotation == IdentityRotation() && _localScale == Vectors::One;
+}
+
+bool Transform::UnderIdentity() const { return !_parent || _parent->World()._identity; }
+
 void Transform::Refresh() const {
-    if (_parent) {
-        const Transform& parent = *_parent;
-        _position = Vector3{parent.Matrix() * glm::vec4{_localPosition, 1.0f}};
-        _rotation = parent.Rotation() * _localRotation;
-        _lossyScale = parent.LossyScale() * _localScale;
-    } else {
+    if (UnderIdentity()) {
         _position = _localPosition;
         _rotation = _localRotation;
         _lossyScale = _localScale;
+        _identity = HasIdentityLocalValues();
+    } else {
+        const Transform& parent = *_parent;
+        _position = Vector3{parent.Matrix() * glm::vec4{_localPosition, 1.0f}};
+        _rotation = parent._rotation * _localRotation;
+        _lossyScale = parent._lossyScale * _localScale;
+        _identity = false;
     }
     _stale = false;
+    if (_parent) _parent->_childrenFresh = true;
 }
 
 void Transform::RefreshMatrix() const {
     const glm::mat4 local = LocalMatrix(_localPosition, _localRotation, _localScale);
-    _localToWorld = _parent ? _parent->Matrix() * local : local;
+    _localToWorld = UnderIdentity() ? local : _parent->Matrix() * local;
     _matrixStale = false;
+    if (_parent) _parent->_childrenFresh = true;
 }
 
 void Transform::SetPosition(Vector3 world) {
-    SetLocalPosition(_parent ? _parent->InverseTransformPoint(world) : world);
+    SetLocalPosition(UnderIdentity() ? world : _parent->InverseTransformPoint(world));
 }
 
 void Transform::SetRotation(Quaternion world) {
-    SetLocalRotation(_parent ? glm::normalize(glm::inverse(_parent->Rotation()) * world) : world);
+    if (!_parent)
+        SetLocalRotation(world);
+    else if (UnderIdentity())
+        SetLocalRotation(glm::normalize(world));
+    else
+        SetLocalRotation(glm::normalize(glm::inverse(_parent->_rotation) * world));
 }
 
 void Transform::SetForward(Vector3 direction) { SetRotation(Math::LookRotation(direction)); }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    if (World()._identity) return world;
     if (_inverseStale) {
         _worldToLocal = glm::inverse(Matrix());
         _inverseStale = false;

@@ -60,8 +60,8 @@ public:
     static std::uint64_t ChangesEverywhere() { return _changesEverywhere; }
 
 private:
-    // Marks the world values stale here and below. Below a stale matrix everything is stale,
-    // since bringing a descendant up to date brings that matrix up to date first.
+    // Marks the world values stale here and below. Below a transform whose values are all
+    // stale everything is stale: bringing a descendant up to date reads this one first.
     void Invalidate() {
         if (_stale && _matrixStale) return;
         InvalidateTree();
@@ -74,6 +74,10 @@ private:
         return *this;
     }
     void Refresh() const;
+    bool HasIdentityLocalValues() const;
+    // A root, or below a chain of transforms that all leave things where they are (such as a
+    // pool's container): world values are local ones, exactly as the products would give them.
+    bool UnderIdentity() const;
     const glm::mat4& Matrix() const {
         if (_matrixStale) RefreshMatrix();
         return _localToWorld;
@@ -92,6 +96,8 @@ private:
     mutable bool _stale = true;
     mutable bool _matrixStale = true;
     mutable bool _inverseStale = true;
+    mutable bool _identity = false;       // the world placement is the identity, and so is every one above
+    mutable bool _childrenFresh = false;  // a child has brought a world value up to date since the last change
     mutable Vector3 _position{0.0f};
     mutable Quaternion _rotation = IdentityRotation();
     mutable Vector3 _lossyScale{1.0f};

@@ -72,7 +72,7 @@ Quaternion FromToRotation(Vector3 from, Vector3 to);
 inline Quaternion LookRotation(Vector3 forward, Vector3 up = Vectors::Up) {
     const Vector3 z = Normalize(forward);
     if (z == Vectors::Zero) return IdentityRotation();
-    Vector3 x = Cross(Normalize(up), z);
+    Vector3 x = Cross(up == Vectors::Up ? up : Normalize(up), z);
     const float xLength = Magnitude(x);
     if (xLength <= NormalizeEpsilon) return FromToRotation(Vectors::Forward, z);
     x /= xLength;
