@@ -21,6 +21,22 @@ constexpr int MAX_VISITED = 16;
 
 Vector3 Flat(Vector3 v) { return Vector3{v.x, 0.0f, v.z}; }
 
+// Every agent moves every frame, mostly with the same areas: the filter is made once per mask.
+const dtQueryFilter& FilterFor(int areaMask) {
+    static int mask = -1;
+    static dtQueryFilter filter = [] {
+        dtQueryFilter all;
+        all.setIncludeFlags(0xffff);
+        return all;
+    }();
+    if (areaMask != mask) {
+        filter = dtQueryFilter{};
+        filter.setIncludeFlags(static_cast<unsigned short>(areaMask & 0xffff));
+        mask = areaMask;
+    }
+    return filter;
+}
+
 }  // namespace
 
 void NavMeshAgent::OnEnable() {
@@ -65,6 +81,7 @@ void NavMeshAgent::StandOnMesh() {
     if (_placedWorldVersion == _system->WorldVersion() && _placedPosition == position) return;
     const NavMeshLocation location = _system->Locate(position, Vector3{PLACEMENT_DISTANCE}, _areaMask);
     if (location) transform.SetPosition(location.Point);
+    _onSurface = static_cast<bool>(location);
     _tile = location.Tile;
     _polygon = location.Polygon;
     _seenWorldVersion = _placedWorldVersion = _system->WorldVersion();
@@ -174,27 +191,29 @@ void NavMeshAgent::Step(float dt) {
     }
     Vector3 next = position + move;
 
+    bool onSurface = false;
     if (_tile) {
         const dtNavMeshQuery& query = _tile->Query();
-        dtQueryFilter filter;
-        filter.setIncludeFlags(static_cast<unsigned short>(_areaMask & 0xffff));
         const auto polygon = static_cast<dtPolyRef>(_polygon);
-        float start[3];
-        query.closestPointOnPoly(polygon, &position.x, start, nullptr);
+        // Where the last move or placement left the agent is already its polygon's surface point.
+        float start[3] = {position.x, position.y, position.z};
+        if (!_onSurface) query.closestPointOnPoly(polygon, &position.x, start, nullptr);
         float end[3] = {next.x, next.y, next.z};
         float result[3];
         dtPolyRef visited[MAX_VISITED];
         int visitedCount = 0;
-        if (dtStatusSucceed(query.moveAlongSurface(polygon, start, end, &filter, result, visited, &visitedCount,
-                                                   MAX_VISITED)) &&
+        if (dtStatusSucceed(query.moveAlongSurface(polygon, start, end, &FilterFor(_areaMask), result, visited,
+                                                   &visitedCount, MAX_VISITED)) &&
             visitedCount > 0) {
             const dtPolyRef reached = visited[visitedCount - 1];
             float height = result[1];
-            if (dtStatusSucceed(query.getPolyHeight(reached, result, &height))) result[1] = height;
+            onSurface = dtStatusSucceed(query.getPolyHeight(reached, result, &height));
+            if (onSurface) result[1] = height;
             next = Vector3{result[0], result[1], result[2]};
             _polygon = reached;
         }
     }
+    _onSurface = onSurface;
     transform.SetPosition(next);
     // The polygon found by the move stays valid for where the agent now stands; off the mesh
     // it looks again from where the free move took it.

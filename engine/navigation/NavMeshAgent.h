@@ -114,6 +114,8 @@ private:
     // Where the agent last looked for its place on the mesh, for the world version seen then.
     std::uint64_t _placedWorldVersion = 0;
     Vector3 _placedPosition{0.0f};
+    // The placed position is the surface point of the polygon: the next move starts from it as it is.
+    bool _onSurface = false;
 };
 
 }  // namespace engine
