@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -69,6 +70,8 @@ private:
     bool _enableCalled = false;  // OnEnable ran and OnDisable has not yet
     bool _startQueued = false;
     bool _skipsUpdate = false;  // its type has no frame update of its own
+    bool _listed = false;       // in the scene's update list
+    std::uint64_t _order = 0;   // when it was made, among all of the scene's components
     std::vector<std::pair<std::string, std::function<void()>>> _methods;
 };
 

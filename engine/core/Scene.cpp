@@ -63,6 +63,7 @@ void Scene::EnableComponent(Component& c) {
     if (!c._enabled || c._enableCalled || !c._gameObject->ActiveInHierarchy()) return;
     c._enableCalled = true;
     Guarded([&] { c.OnEnable(); });
+    if (c._started && c._enableCalled) List(c);
     if (!c._started && !c._startQueued) {
         c._startQueued = true;
         _pendingStart.push_back(&c);
@@ -117,21 +118,43 @@ void Scene::RunPendingStarts() {
         if (c->_started || !c->IsActiveAndEnabled()) continue;
         c->_started = true;
         Guarded([&] { c->Start(); });
+        if (c->_enableCalled && !c->IsDestroyed()) List(*c);
     }
     _pendingStart.clear();
 }
 
+void Scene::List(Component& c) {
+    if (c._listed || c._skipsUpdate) return;
+    c._listed = true;
+    const auto at = std::upper_bound(_updating.begin(), _updating.end(), c._order,
+                                     [](std::uint64_t order, const Component* other) { return order < other->_order; });
+    const auto index = static_cast<std::size_t>(at - _updating.begin());
+    _updating.insert(at, &c);
+    // Entered before the one being updated: the loop goes on after that one.
+    if (_updateCursor != NOT_UPDATING && index <= _updateCursor) ++_updateCursor;
+}
+
 void Scene::UpdateComponents() {
     // Components made during the updates wait for the next frame.
-    const std::size_t count = _updating.size();
-    bool skipsFound = false;
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = _updating[i];
-        if (!c->_started || !c->_enableCalled || c->IsDestroyed()) continue;
+    const std::uint64_t made = _nextOrder;
+    bool leftFound = false;
+    for (_updateCursor = 0; _updateCursor < _updating.size(); ++_updateCursor) {
+        Component* c = _updating[_updateCursor];
+        if (c->_order >= made) break;
+        if (!c->_enableCalled || c->IsDestroyed()) {
+            leftFound = true;
+            continue;
+        }
         Guarded([&] { c->Update(); });
-        skipsFound = skipsFound || c->_skipsUpdate;
+        leftFound = leftFound || c->_skipsUpdate;
     }
-    if (skipsFound) std::erase_if(_updating, [](const Component* c) { return c->_skipsUpdate; });
+    _updateCursor = NOT_UPDATING;
+    if (!leftFound) return;
+    std::erase_if(_updating, [](Component* c) {
+        if (c->_enableCalled && !c->IsDestroyed() && !c->_skipsUpdate) return false;
+        c->_listed = false;
+        return true;
+    });
 }
 
 void Scene::FreeDestroyed() {

@@ -72,9 +72,11 @@ private:
 
     bool CallbacksRun() const { return _loaded && _batchDepth == 0; }
     void Register(Component& component) {
+        component._order = _nextOrder++;
         _components.push_back(&component);
-        _updating.push_back(&component);
     }
+    // Enters a started, enabled component into the update list, in creation order.
+    void List(Component& component);
     void Activate(GameObject& object);
     void Deactivate(GameObject& object);
     void EnableComponent(Component& component);
@@ -82,7 +84,12 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Component*> _components;  // creation order
-    std::vector<Component*> _updating;    // creation order, less those known to have no update
+    // The components whose frame update is due, in creation order: entered when started and
+    // enabled, left out from the first frame they are not (or prove to have no update).
+    std::vector<Component*> _updating;
+    static constexpr std::size_t NOT_UPDATING = static_cast<std::size_t>(-1);
+    std::size_t _updateCursor = NOT_UPDATING;  // the entry being updated
+    std::uint64_t _nextOrder = 0;
     std::vector<Component*> _pendingStart;
     std::vector<GameObject*> _destroyed;
     int _batchDepth = 0;

@@ -153,6 +153,38 @@ TEST_F(SceneTest, ComponentAddedDuringUpdateStartsNextFrame) {
     EXPECT_EQ(journal, (Journal{"late.Start", "p.Update", "late.Update"}));
 }
 
+// A component without an update of its own, between the probes.
+class Still : public Component {};
+
+TEST_F(SceneTest, UpdatesKeepCreationOrderAsComponentsComeAndGoDuringTheStep) {
+    GameObject& object = scene.CreateGameObject("O");
+    std::vector<Probe*> probes;
+    for (const char* tag : {"a", "b", "c", "d", "e"}) {
+        probes.push_back(&AddProbe(object, tag));
+        object.AddComponent<Still>();
+    }
+    Probe &a = *probes[0], &b = *probes[1], &c = *probes[2], &d = *probes[3], &e = *probes[4];
+    scene.Load();
+    Tick();
+    a.SetEnabled(false);
+    e.SetEnabled(false);
+    Tick();  // a frame without them
+    // Enabled after the one updating: updated in this frame; before it, from the next one.
+    b.OnUpdate = [&] {
+        e.SetEnabled(true);
+        d.SetEnabled(false);
+    };
+    c.OnUpdate = [&] { a.SetEnabled(true); };
+    journal.clear();
+    Tick();
+    EXPECT_EQ(journal, (Journal{"b.Update", "e.OnEnable", "d.OnDisable", "c.Update", "a.OnEnable", "e.Update"}));
+    b.OnUpdate = nullptr;
+    c.OnUpdate = nullptr;
+    journal.clear();
+    Tick();
+    EXPECT_EQ(journal, (Journal{"a.Update", "b.Update", "c.Update", "e.Update"}));
+}
+
 TEST_F(SceneTest, DestroyDisablesAtOnceAndFreesAtTheEndOfTheFrame) {
     GameObject& object = scene.CreateGameObject("O");
     GameObject& child = scene.CreateGameObject("Child", &object.GetTransform());
