@@ -22,9 +22,10 @@ namespace {
 constexpr const char* STICK = "<Gamepad>/leftStick";
 // One turn of the stick in this many seconds walks the player round a circle of about 6 units.
 constexpr float STICK_TURN_SECONDS = 8.0f;
-// New enemies appear on a ring around the player, partly beyond the 22 units of their mesh range.
-constexpr float SPAWN_RING_MIN = 8.0f;
-constexpr float SPAWN_RING_MAX = 30.0f;
+// New enemies appear on a ring around the player, inside the 22 units of their mesh range, as
+// the waves place them near a spawn point or ahead of the player.
+constexpr float SPAWN_RING_MIN = 6.0f;
+constexpr float SPAWN_RING_MAX = 20.0f;
 constexpr float SETTLE_SECONDS = 2.0f;
 
 void Patch(const fs::path& file, const auto& change) {

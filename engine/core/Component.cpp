@@ -8,6 +8,11 @@ namespace engine {
 
 Scene& Component::GetScene() const { return _gameObject->GetScene(); }
 
+void Component::Update() {
+    _skipsUpdate = true;
+    GetScene().Unlist(*this);
+}
+
 bool Component::IsActiveAndEnabled() const { return _enabled && !IsDestroyed() && _gameObject->ActiveInHierarchy(); }
 
 void Component::SetEnabled(bool enabled) {

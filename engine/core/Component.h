@@ -45,7 +45,7 @@ protected:
     virtual void Start() {}
     // The base does nothing, and a component that keeps it is left out of the frame's
     // updates from its first one on; an override need not call it.
-    virtual void Update() { _skipsUpdate = true; }
+    virtual void Update();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}

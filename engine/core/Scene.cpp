@@ -73,6 +73,7 @@ void Scene::EnableComponent(Component& c) {
 void Scene::DisableComponent(Component& c) {
     if (!c._enableCalled) return;
     c._enableCalled = false;
+    Unlist(c);
     Guarded([&] { c.OnDisable(); });
 }
 
@@ -95,6 +96,10 @@ void Scene::Destroy(GameObject& object) {
     if (object.IsDestroyed()) return;
     if (CallbacksRun() && object.ActiveInHierarchy()) Deactivate(object);
     object.MarkTreeDestroyed();
+    // Held callbacks leave its components enabled, but never updated again.
+    ForEachInTree(object, [this](GameObject& o) {
+        for (const auto& c : o.Components()) Unlist(*c);
+    });
     _destroyed.push_back(&object);
 }
 
@@ -123,38 +128,40 @@ void Scene::RunPendingStarts() {
     _pendingStart.clear();
 }
 
+std::vector<Scene::UpdateEntry>::iterator Scene::FindEntry(std::uint64_t order) {
+    return std::lower_bound(_updating.begin(), _updating.end(), order,
+                            [](const UpdateEntry& entry, std::uint64_t o) { return entry.Order < o; });
+}
+
 void Scene::List(Component& c) {
     if (c._listed || c._skipsUpdate) return;
     c._listed = true;
-    const auto at = std::upper_bound(_updating.begin(), _updating.end(), c._order,
-                                     [](std::uint64_t order, const Component* other) { return order < other->_order; });
-    const auto index = static_cast<std::size_t>(at - _updating.begin());
-    _updating.insert(at, &c);
+    const auto at = FindEntry(c._order);
+    if (at != _updating.end() && at->Order == c._order) {
+        at->Target = &c;  // left and back within one frame
+        return;
+    }
+    const std::ptrdiff_t index = at - _updating.begin();
+    _updating.insert(at, {c._order, &c});
     // Entered before the one being updated: the loop goes on after that one.
     if (_updateCursor != NOT_UPDATING && index <= _updateCursor) ++_updateCursor;
 }
 
+void Scene::Unlist(Component& c) {
+    if (!c._listed) return;
+    c._listed = false;
+    FindEntry(c._order)->Target = nullptr;
+    _emptyEntries = true;
+}
+
 void Scene::UpdateComponents() {
-    // Components made during the updates wait for the next frame.
-    const std::uint64_t made = _nextOrder;
-    bool leftFound = false;
-    for (_updateCursor = 0; _updateCursor < _updating.size(); ++_updateCursor) {
-        Component* c = _updating[_updateCursor];
-        if (c->_order >= made) break;
-        if (!c->_enableCalled || c->IsDestroyed()) {
-            leftFound = true;
-            continue;
-        }
-        Guarded([&] { c->Update(); });
-        leftFound = leftFound || c->_skipsUpdate;
-    }
+    // Components made during the updates start, and so enter the list, in a later frame.
+    for (_updateCursor = 0; _updateCursor < static_cast<std::ptrdiff_t>(_updating.size()); ++_updateCursor)
+        if (Component* c = _updating[static_cast<std::size_t>(_updateCursor)].Target) Guarded([&] { c->Update(); });
     _updateCursor = NOT_UPDATING;
-    if (!leftFound) return;
-    std::erase_if(_updating, [](Component* c) {
-        if (c->_enableCalled && !c->IsDestroyed() && !c->_skipsUpdate) return false;
-        c->_listed = false;
-        return true;
-    });
+    if (!_emptyEntries) return;
+    std::erase_if(_updating, [](const UpdateEntry& entry) { return !entry.Target; });
+    _emptyEntries = false;
 }
 
 void Scene::FreeDestroyed() {
@@ -169,7 +176,6 @@ void Scene::FreeDestroyed() {
         for (GameObject* root : roots) root->GetTransform().SetParent(nullptr, false);
         auto gone = [](const Component* c) { return c->IsDestroyed(); };
         std::erase_if(_components, gone);
-        std::erase_if(_updating, gone);
         std::erase_if(_pendingStart, gone);
         std::erase_if(_objects, [](const std::unique_ptr<GameObject>& o) { return o->IsDestroyed(); });
     }

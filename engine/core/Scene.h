@@ -75,8 +75,10 @@ private:
         component._order = _nextOrder++;
         _components.push_back(&component);
     }
-    // Enters a started, enabled component into the update list, in creation order.
+    // Enters a started, enabled component into the update list, in creation order, and
+    // takes one out.
     void List(Component& component);
+    void Unlist(Component& component);
     void Activate(GameObject& object);
     void Deactivate(GameObject& object);
     void EnableComponent(Component& component);
@@ -85,10 +87,18 @@ private:
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Component*> _components;  // creation order
     // The components whose frame update is due, in creation order: entered when started and
-    // enabled, left out from the first frame they are not (or prove to have no update).
-    std::vector<Component*> _updating;
-    static constexpr std::size_t NOT_UPDATING = static_cast<std::size_t>(-1);
-    std::size_t _updateCursor = NOT_UPDATING;  // the entry being updated
+    // enabled, and when they are disabled, destroyed or prove to have no update of their own
+    // left as an empty entry, which the end of the update step clears away. The frame reads
+    // nothing of a component but its update.
+    struct UpdateEntry {
+        std::uint64_t Order;
+        Component* Target;  // none once left
+    };
+    std::vector<UpdateEntry>::iterator FindEntry(std::uint64_t order);
+    std::vector<UpdateEntry> _updating;
+    bool _emptyEntries = false;
+    static constexpr std::ptrdiff_t NOT_UPDATING = -1;
+    std::ptrdiff_t _updateCursor = NOT_UPDATING;  // the entry being updated
     std::uint64_t _nextOrder = 0;
     std::vector<Component*> _pendingStart;
     std::vector<GameObject*> _destroyed;
