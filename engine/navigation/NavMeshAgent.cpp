@@ -1,10 +1,12 @@
 #include "engine/navigation/NavMeshAgent.h"
 
 #include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/DetourCommon.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneAssembler.h"
@@ -20,6 +22,32 @@ constexpr float TURN_SPEED_EPSILON = 1e-3f;
 constexpr int MAX_VISITED = 16;
 
 Vector3 Flat(Vector3 v) { return Vector3{v.x, 0.0f, v.z}; }
+
+// The one height of a polygon whose surface is level: every vertex of it and of its detail
+// mesh at that height. The mesh's height lookup gives exactly that anywhere inside it.
+std::optional<float> LevelHeight(const dtNavMesh& mesh, dtPolyRef ref) {
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (dtStatusFailed(mesh.getTileAndPolyByRef(ref, &tile, &poly)) || poly->getType() != DT_POLYTYPE_GROUND)
+        return std::nullopt;
+    const float y = tile->verts[poly->verts[0] * 3 + 1];
+    for (int i = 1; i < poly->vertCount; ++i)
+        if (tile->verts[poly->verts[i] * 3 + 1] != y) return std::nullopt;
+    const dtPolyDetail& detail = tile->detailMeshes[poly - tile->polys];
+    for (unsigned i = 0; i < detail.vertCount; ++i)
+        if (tile->detailVerts[(detail.vertBase + i) * 3 + 1] != y) return std::nullopt;
+    return y;
+}
+
+bool InsidePolygon(const dtNavMesh& mesh, dtPolyRef ref, const float* point) {
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    mesh.getTileAndPolyByRefUnsafe(ref, &tile, &poly);
+    float verts[DT_VERTS_PER_POLYGON * 3];
+    for (int i = 0; i < poly->vertCount; ++i)
+        for (int k = 0; k < 3; ++k) verts[i * 3 + k] = tile->verts[poly->verts[i] * 3 + k];
+    return dtPointInPolygon(point, verts, poly->vertCount);
+}
 
 // Every agent moves every frame, mostly with the same areas: the filter is made once per mask.
 const dtQueryFilter& FilterFor(int areaMask) {
@@ -206,9 +234,7 @@ void NavMeshAgent::Step(float dt) {
                                                    &visitedCount, MAX_VISITED)) &&
             visitedCount > 0) {
             const dtPolyRef reached = visited[visitedCount - 1];
-            float height = result[1];
-            onSurface = dtStatusSucceed(query.getPolyHeight(reached, result, &height));
-            if (onSurface) result[1] = height;
+            onSurface = SurfaceHeight(query, reached, result);
             next = Vector3{result[0], result[1], result[2]};
             _polygon = reached;
         }
@@ -221,6 +247,25 @@ void NavMeshAgent::Step(float dt) {
         _seenPosition = _placedPosition = transform.Position();
     else
         StandOnMesh();
+}
+
+bool NavMeshAgent::SurfaceHeight(const dtNavMeshQuery& query, std::uint64_t polygon, float* point) {
+    const auto ref = static_cast<dtPolyRef>(polygon);
+    // Most frames move within the polygon of the last one; on level ground the height is known.
+    if (polygon != _heightPolygon || _system->WorldVersion() != _heightWorldVersion) {
+        _heightPolygon = polygon;
+        _heightWorldVersion = _system->WorldVersion();
+        _levelHeight = LevelHeight(*query.getAttachedNavMesh(), ref);
+    }
+    if (_levelHeight) {
+        if (!InsidePolygon(*query.getAttachedNavMesh(), ref, point)) return false;
+        point[1] = *_levelHeight;
+        return true;
+    }
+    float height = point[1];
+    if (dtStatusFailed(query.getPolyHeight(ref, point, &height))) return false;
+    point[1] = height;
+    return true;
 }
 
 void NavMeshAgent::ReadEditorData(const ComponentReader& reader) {

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
 #include "engine/navigation/NavMeshPath.h"
+
+class dtNavMeshQuery;
 
 namespace engine {
 
@@ -84,6 +87,8 @@ private:
     void Locate() const;
     bool Located() const;
     void StandOnMesh();
+    // Puts the point at the surface's height over the polygon; false when it is not over it.
+    bool SurfaceHeight(const dtNavMeshQuery& query, std::uint64_t polygon, float* point);
     void Steer(Vector3 position, float dt);
     void Turn(float dt);
 
@@ -116,6 +121,10 @@ private:
     Vector3 _placedPosition{0.0f};
     // The placed position is the surface point of the polygon: the next move starts from it as it is.
     bool _onSurface = false;
+    // The polygon whose surface height was last looked up, and its height when it is level.
+    std::uint64_t _heightPolygon = 0;
+    std::uint64_t _heightWorldVersion = 0;
+    std::optional<float> _levelHeight;
 };
 
 }  // namespace engine

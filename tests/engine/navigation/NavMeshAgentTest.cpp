@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "NavigationWorld.h"
 #include "engine/navigation/NavMeshAgent.h"
@@ -256,6 +257,35 @@ TEST(NavMeshAgent, FollowsTheSurfacesHeightAsItMoves) {
     EXPECT_NEAR(end.x, 8.0f, 0.05f);
     EXPECT_NEAR(end.y - low, 0.3f, 0.1f);
     EXPECT_NEAR(end.y, SurfaceHeight(end), 1e-3f);
+}
+
+// Frame by frame over level ground and up a slope: the agent stands exactly where the mesh's
+// own lookup puts the surface, the level stretch included.
+TEST(NavMeshAgent, StandsAtTheMeshsHeightInEveryFrame) {
+    NavigationWorld world;
+    world.AddGround(-12, -4, 0, 4);
+    GameObject& slope = world.Scene().CreateGameObject("Slope", world.Root);
+    // 8 degrees, rising towards +x from the ground's edge.
+    slope.GetTransform().SetPosition({8.0f, 8.0f * std::tan(glm::radians(8.0f)) - 0.5f / std::cos(glm::radians(8.0f)), 0.0f});
+    slope.GetTransform().SetRotation(Math::Euler(0.0f, 0.0f, 8.0f));
+    slope.AddComponent<NavMeshSourceBox>().SetSize({16.0f, 1.0f, 8.0f});
+    world.Build({{0, 0, 0}, {30, 8, 10}});
+    auto& agent = world.Scene().CreateGameObject("Walker").AddComponent<NavMeshAgent>();
+    world.Scene().Load();
+    ASSERT_TRUE(agent.Warp({-10, 0, 0}));
+    const float ground = agent.GetTransform().Position().y;
+    agent.SetSpeed(4.0f);
+    ASSERT_TRUE(agent.SetDestination({12, 2, 0}));
+    int level = 0;
+    int sloped = 0;
+    for (int frame = 0; frame < 60 * 8 && agent.HasPath(); ++frame) {
+        world.Engine.Tick(NavigationWorld::DT);
+        const Vector3 p = agent.GetTransform().Position();
+        ASSERT_EQ(p.y, SurfaceHeight(p)) << "frame " << frame << " at x " << p.x;
+        (p.y == ground ? level : sloped) += 1;
+    }
+    EXPECT_GT(level, 30);
+    EXPECT_GT(sloped, 30);
 }
 
 TEST(NavMeshAgent, OffEveryMeshHeadsStraightForItsDestination) {
