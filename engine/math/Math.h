@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -67,12 +70,30 @@ float Angle(Vector3 from, Vector3 to);
 
 // Shortest turn taking one direction onto another; identity when either is zero.
 Quaternion FromToRotation(Vector3 from, Vector3 to);
+// LookRotation about the world's up: the turn about it, then the tilt, each from the cosine of
+// its angle by the half-angle formulas. Independent square roots instead of a matrix's chain:
+// it is asked for by every enemy and health bar in every frame.
+inline Quaternion LookRotationAboutUp(Vector3 forward) {
+    const float level = std::sqrt(forward.x * forward.x + forward.z * forward.z);
+    const float length = std::sqrt(level * level + forward.y * forward.y);
+    if (!(length > NormalizeEpsilon)) return IdentityRotation();
+    if (level <= NormalizeEpsilon * length) return FromToRotation(Vectors::Forward, Normalize(forward));
+    const float cosTurn = forward.z / level;
+    const float cosTilt = level / length;
+    const float cTurn = std::sqrt(std::max(0.0f, 0.5f * (1.0f + cosTurn)));
+    const float sTurn = std::copysign(std::sqrt(std::max(0.0f, 0.5f * (1.0f - cosTurn))), forward.x);
+    const float cTilt = std::sqrt(std::max(0.0f, 0.5f * (1.0f + cosTilt)));
+    const float sTilt = std::copysign(std::sqrt(std::max(0.0f, 0.5f * (1.0f - cosTilt))), -forward.y);
+    return Quaternion{cTurn * cTilt, cTurn * sTilt, sTurn * cTilt, -sTurn * sTilt};
+}
+
 // Turns +z onto forward with y as close to up as possible. Identity for a zero forward; when
 // forward is parallel to up the shortest turn from +z is used, so the result is never NaN.
 inline Quaternion LookRotation(Vector3 forward, Vector3 up = Vectors::Up) {
+    if (up == Vectors::Up) return LookRotationAboutUp(forward);
     const Vector3 z = Normalize(forward);
     if (z == Vectors::Zero) return IdentityRotation();
-    Vector3 x = Cross(up == Vectors::Up ? up : Normalize(up), z);
+    Vector3 x = Cross(Normalize(up), z);
     const float xLength = Magnitude(x);
     if (xLength <= NormalizeEpsilon) return FromToRotation(Vectors::Forward, z);
     x /= xLength;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -152,6 +153,21 @@ TEST(MathLookRotation, DirectionParallelToUpStillLooksAlongIt) {
     }
     // Looking straight up is a pitch, not an arbitrary roll.
     ExpectSameRotation(Math::LookRotation(Vectors::Up), Math::Euler(-90.0f, 0.0f, 0.0f));
+}
+
+// About the world's up the look is worked out another way; it gives the same turns as the
+// general one, which an up of another length takes.
+TEST(MathLookRotation, AboutTheWorldsUpAgreesWithAnyOtherUpOfThatDirection) {
+    std::mt19937 random{11};
+    std::uniform_real_distribution<float> coordinate(-5.0f, 5.0f);
+    std::vector<Vector3> directions{{0.0f, 0.0f, -1.0f}, {1e-3f, 1.0f, 0.0f}, {0.0f, -2.0f, 1e-4f}, {-3.0f, 0.0f, -1e-6f}};
+    for (int i = 0; i < 200; ++i) directions.push_back({coordinate(random), coordinate(random), coordinate(random)});
+    for (const Vector3& direction : directions) {
+        SCOPED_TRACE(::testing::PrintToString(std::vector<float>{direction.x, direction.y, direction.z}));
+        const Quaternion q = Math::LookRotation(direction);
+        EXPECT_NEAR(glm::length(q), 1.0f, Tolerance);
+        ExpectSameRotation(q, Math::LookRotation(direction, Vectors::Up * 2.0f));
+    }
 }
 
 TEST(MathFromToRotation, TurnsOneDirectionOntoAnother) {
