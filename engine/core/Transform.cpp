@@ -51,17 +51,23 @@ bool Transform::HasIdentityLocalValues() const {
 bool Transform::UnderIdentity() const { return !_parent || _parent->World()._identity; }
 
 void Transform::Refresh() const {
+    const bool uniformScale = _localScale.x == _localScale.y && _localScale.y == _localScale.z;
     if (UnderIdentity()) {
         _position = _localPosition;
         _rotation = _localRotation;
         _lossyScale = _localScale;
         _identity = HasIdentityLocalValues();
+        _uniform = uniformScale;
     } else {
         const Transform& parent = *_parent;
-        _position = Vector3{parent.Matrix() * glm::vec4{_localPosition, 1.0f}};
+        // Without a scale that differs by axis above, the parent's matrix would only turn,
+        // scale and move: done directly, it needs no matrix.
+        _position = parent._uniform ? parent._position + parent._rotation * (parent._lossyScale.x * _localPosition)
+                                    : Vector3{parent.Matrix() * glm::vec4{_localPosition, 1.0f}};
         _rotation = parent._rotation * _localRotation;
         _lossyScale = parent._lossyScale * _localScale;
         _identity = false;
+        _uniform = parent._uniform && uniformScale;
     }
     _stale = false;
     if (_parent) _parent->_childrenFresh = true;
@@ -84,7 +90,7 @@ void Transform::SetRotation(Quaternion world) {
     else if (UnderIdentity())
         SetLocalRotation(glm::normalize(world));
     else
-        SetLocalRotation(glm::normalize(glm::inverse(_parent->_rotation) * world));
+        SetLocalRotation(glm::normalize(glm::conjugate(_parent->_rotation) * world));
 }
 
 void Transform::SetForward(Vector3 direction) { SetRotation(Math::LookRotation(direction)); }

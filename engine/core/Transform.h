@@ -97,6 +97,7 @@ private:
     mutable bool _matrixStale = true;
     mutable bool _inverseStale = true;
     mutable bool _identity = false;       // the world placement is the identity, and so is every one above
+    mutable bool _uniform = true;         // scaled alike on every axis, as is every transform above
     mutable bool _childrenFresh = false;  // a child has brought a world value up to date since the last change
     mutable Vector3 _position{0.0f};
     mutable Quaternion _rotation = IdentityRotation();
