@@ -17,22 +17,26 @@ namespace {
 constexpr float DT = 1.0f / 60.0f;
 
 struct FrameFigures {
-    double AllocationsPerFrame = 0.0;
-    double Sampled = 0.0;  // the average of the samples
+    double AllocationsPerFrame = 0.0;            // by the frame itself
+    double BackgroundAllocationsPerFrame = 0.0;  // by the background work meanwhile
+    double Sampled = 0.0;                        // the average of the samples
 };
 
 // One frame per iteration, its heap allocations counted; every `period` frames, outside the
 // measurement, `sample` gives a figure of the world (and may change it).
 template <typename Frame, typename Sample>
 FrameFigures MeasureFrames(benchmark::State& state, int period, Frame&& frame, Sample&& sample) {
-    std::size_t allocations = 0;
+    std::size_t own = 0;
+    std::size_t all = 0;
     std::int64_t frames = 0;
     double sampled = 0.0;
     std::int64_t samples = 0;
     for (auto _ : state) {
-        const std::size_t before = bench::AllocationCount();
+        const std::size_t ownBefore = bench::ThreadAllocationCount();
+        const std::size_t allBefore = bench::AllocationCount();
         frame();
-        allocations += bench::AllocationCount() - before;
+        own += bench::ThreadAllocationCount() - ownBefore;
+        all += bench::AllocationCount() - allBefore;
         if (++frames % period == 0) {
             state.PauseTiming();
             sampled += static_cast<double>(sample());
@@ -40,8 +44,8 @@ FrameFigures MeasureFrames(benchmark::State& state, int period, Frame&& frame, S
             state.ResumeTiming();
         }
     }
-    return {static_cast<double>(allocations) / static_cast<double>(frames),
-            sampled / static_cast<double>(std::max<std::int64_t>(samples, 1))};
+    const auto perFrame = [frames](std::size_t count) { return static_cast<double>(count) / static_cast<double>(frames); };
+    return {perFrame(own), perFrame(all - own), sampled / static_cast<double>(std::max<std::int64_t>(samples, 1))};
 }
 
 // A frame of steady play in the shipped first level, 30 s in, with the player fighting waves.
@@ -57,7 +61,7 @@ void BM_ArenaFrame(benchmark::State& state) {
 
     const FrameFigures figures = MeasureFrames(state, 60, [&] { engine.Tick(DT); },
                                                [&] { return engine.GetScene().FindObjectsOfType<Enemy>().size(); });
-    state.counters["allocations_per_frame"] = figures.AllocationsPerFrame;
+    state.counters["allocations_per_frame"] = figures.AllocationsPerFrame + figures.BackgroundAllocationsPerFrame;
     state.counters["enemies_in_scene"] = figures.Sampled;
 }
 BENCHMARK(BM_ArenaFrame)->Iterations(3000);
@@ -69,6 +73,7 @@ void BM_ArenaFrameSteered(benchmark::State& state) {
     bench::SteeredArena arena{static_cast<int>(state.range(0))};
     const FrameFigures figures = MeasureFrames(state, 30, [&] { arena.Tick(); }, [&] { return arena.TopUp(); });
     state.counters["allocs_per_frame"] = figures.AllocationsPerFrame;
+    state.counters["background_allocs_per_frame"] = figures.BackgroundAllocationsPerFrame;
     state.counters["live_enemies"] = figures.Sampled;
 }
 BENCHMARK(BM_ArenaFrameSteered)->Arg(10)->Arg(100)->Arg(1000)->Arg(5000)->Iterations(600)->Unit(benchmark::kMicrosecond);

@@ -178,7 +178,7 @@ void PhysicsWorld::Unbin(int index) {
     Slot& slot = _slots[static_cast<std::size_t>(index)];
     if (!slot.Binned) return;
     slot.Binned = false;
-    auto remove = [index](std::vector<int>& list) {
+    auto remove = [index](auto& list) {
         const auto at = std::find(list.begin(), list.end(), index);
         if (at == list.end()) return;
         *at = list.back();
@@ -207,7 +207,7 @@ void PhysicsWorld::Rebuild(std::size_t bucketCount) {
     }
 }
 
-std::vector<int>& PhysicsWorld::Bucket(int x, int z) {
+PhysicsWorld::SlotList& PhysicsWorld::Bucket(int x, int z) {
     const auto hash = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(z) * 19349663u;
     return _buckets[hash & (_buckets.size() - 1)];
 }
@@ -252,7 +252,7 @@ bool PhysicsWorld::IsCandidate(Slot& slot, int layerMask) const {
 
 void PhysicsWorld::VisitCell(int x, int z, auto&& visit) {
     // A bucket may also hold colliders of other cells; the bounds tests sort them out.
-    const std::vector<int>& bucket = Bucket(x, z);
+    const SlotList& bucket = Bucket(x, z);
     for (std::size_t i = 0; i < bucket.size(); ++i)
         if (visit(bucket[i])) return;
 }

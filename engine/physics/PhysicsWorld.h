@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/async/BlockPool.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 
@@ -94,7 +95,10 @@ private:
     void Unbin(int slot);
     void Rebuild(std::size_t bucketCount);
     void VisitCell(int x, int z, auto&& visit);
-    std::vector<int>& Bucket(int x, int z);
+    // Slot indices of a hashed cell. Their room comes from the block pool: a crowd walking into
+    // cells it never filled before grows their lists from blocks other lists gave back.
+    using SlotList = std::vector<int, BlockAllocator<int>>;
+    SlotList& Bucket(int x, int z);
     CellRect CellsOf(const engine::Bounds& bounds) const;
     int CellOf(float coordinate) const;
     static bool IsOversized(const engine::Bounds& bounds, const CellRect& cells);
@@ -110,7 +114,7 @@ private:
     float _inverseCellSize = 1.0f / DEFAULT_CELL_SIZE;  // multiplying is cheaper than dividing
     std::vector<Slot> _slots;
     std::vector<int> _freeSlots;
-    std::vector<std::vector<int>> _buckets;  // slot indices per hashed cell
+    std::vector<SlotList> _buckets;  // per hashed cell
     std::vector<int> _oversized;
     CellRect _occupied;  // every cell that ever held a collider since the world was last empty
     int _count = 0;
