@@ -3,6 +3,7 @@
 #include <array>
 #include <mutex>
 #include <new>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -29,6 +30,8 @@ struct FreeBlock {
 struct Lists {
     std::mutex Mutex;
     std::array<FreeBlock*, CLASS_COUNT> Heads{};
+    // Every chunk, so that the memory stays reachable, free blocks included, until the end.
+    std::vector<std::byte*> Chunks;
 };
 
 // Never destroyed: frames may still be freed while statics are torn down.
@@ -49,6 +52,7 @@ std::size_t BlockSize(std::size_t index) { return SMALLEST_BLOCK << index; }
 void Grow(Lists& lists, std::size_t index, std::size_t blocks) {
     const std::size_t size = BlockSize(index);
     auto* chunk = static_cast<std::byte*>(::operator new(size * blocks));
+    lists.Chunks.push_back(chunk);
     for (std::size_t i = 0; i < blocks; ++i) {
         auto* block = reinterpret_cast<FreeBlock*>(chunk + i * size);
         block->Next = lists.Heads[index];

@@ -63,7 +63,6 @@ private:
     void CallMethod(const std::string& name);
 
     GameObject* _gameObject = nullptr;
-    Transform* _transform = nullptr;  // the object's, kept here for the many reads per frame
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;

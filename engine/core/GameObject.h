@@ -74,7 +74,6 @@ private:
     void MarkTreeDestroyed();
 
     Scene* _scene;
-    Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;
     int _layer = 0;
     bool _activeSelf = true;

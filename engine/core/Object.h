@@ -5,6 +5,8 @@
 
 namespace engine {
 
+class Transform;
+
 // Base of everything the scene owns: a name and a liveness flag that weak handles share.
 class Object {
 public:
@@ -26,6 +28,10 @@ protected:
         _destroyed = true;
         *_alive = false;
     }
+
+    // The transform of the object, or of the component's object: read many times per frame,
+    // so it lies beside the virtual table pointer, which every frame update reads anyway.
+    Transform* _transform = nullptr;
 
 private:
     bool _destroyed = false;  // the same as the shared flag, without the indirection
