@@ -223,20 +223,13 @@ void NavMeshAgent::Step(float dt) {
     if (_tile) {
         const dtNavMeshQuery& query = _tile->Query();
         const auto polygon = static_cast<dtPolyRef>(_polygon);
-        // Where the last move or placement left the agent is already its polygon's surface point.
-        float start[3] = {position.x, position.y, position.z};
-        if (!_onSurface) query.closestPointOnPoly(polygon, &position.x, start, nullptr);
         float end[3] = {next.x, next.y, next.z};
-        float result[3];
-        dtPolyRef visited[MAX_VISITED];
-        int visitedCount = 0;
-        if (dtStatusSucceed(query.moveAlongSurface(polygon, start, end, &FilterFor(_areaMask), result, visited,
-                                                   &visitedCount, MAX_VISITED)) &&
-            visitedCount > 0) {
-            const dtPolyRef reached = visited[visitedCount - 1];
-            onSurface = SurfaceHeight(query, reached, result);
-            next = Vector3{result[0], result[1], result[2]};
-            _polygon = reached;
+        if (InsidePolygon(*query.getAttachedNavMesh(), polygon, end)) {
+            // The move along the surface would stop in its first polygon, at the end point itself.
+            onSurface = SurfaceHeight(query, polygon, end, true);
+            next = Vector3{end[0], end[1], end[2]};
+        } else {
+            onSurface = MoveAlongSurface(query, position, next);
         }
     }
     _onSurface = onSurface;
@@ -249,7 +242,27 @@ void NavMeshAgent::Step(float dt) {
         StandOnMesh();
 }
 
-bool NavMeshAgent::SurfaceHeight(const dtNavMeshQuery& query, std::uint64_t polygon, float* point) {
+bool NavMeshAgent::MoveAlongSurface(const dtNavMeshQuery& query, Vector3 position, Vector3& next) {
+    const auto polygon = static_cast<dtPolyRef>(_polygon);
+    // Where the last move or placement left the agent is already its polygon's surface point.
+    float start[3] = {position.x, position.y, position.z};
+    if (!_onSurface) query.closestPointOnPoly(polygon, &position.x, start, nullptr);
+    float end[3] = {next.x, next.y, next.z};
+    float result[3];
+    dtPolyRef visited[MAX_VISITED];
+    int visitedCount = 0;
+    if (dtStatusFailed(query.moveAlongSurface(polygon, start, end, &FilterFor(_areaMask), result, visited,
+                                              &visitedCount, MAX_VISITED)) ||
+        visitedCount == 0)
+        return false;
+    const dtPolyRef reached = visited[visitedCount - 1];
+    const bool onSurface = SurfaceHeight(query, reached, result, false);
+    next = Vector3{result[0], result[1], result[2]};
+    _polygon = reached;
+    return onSurface;
+}
+
+bool NavMeshAgent::SurfaceHeight(const dtNavMeshQuery& query, std::uint64_t polygon, float* point, bool inside) {
     const auto ref = static_cast<dtPolyRef>(polygon);
     // Most frames move within the polygon of the last one; on level ground the height is known.
     if (polygon != _heightPolygon || _system->WorldVersion() != _heightWorldVersion) {
@@ -258,7 +271,7 @@ bool NavMeshAgent::SurfaceHeight(const dtNavMeshQuery& query, std::uint64_t poly
         _levelHeight = LevelHeight(*query.getAttachedNavMesh(), ref);
     }
     if (_levelHeight) {
-        if (!InsidePolygon(*query.getAttachedNavMesh(), ref, point)) return false;
+        if (!inside && !InsidePolygon(*query.getAttachedNavMesh(), ref, point)) return false;
         point[1] = *_levelHeight;
         return true;
     }

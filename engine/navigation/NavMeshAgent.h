@@ -87,8 +87,12 @@ private:
     void Locate() const;
     bool Located() const;
     void StandOnMesh();
+    // Moves from the position towards next over the surface, next becoming where it stops;
+    // true when that is a surface point of the polygon reached.
+    bool MoveAlongSurface(const dtNavMeshQuery& query, Vector3 position, Vector3& next);
     // Puts the point at the surface's height over the polygon; false when it is not over it.
-    bool SurfaceHeight(const dtNavMeshQuery& query, std::uint64_t polygon, float* point);
+    // `inside` tells that the point is known to lie over it.
+    bool SurfaceHeight(const dtNavMeshQuery& query, std::uint64_t polygon, float* point, bool inside);
     void Steer(Vector3 position, float dt);
     void Turn(float dt);
 
