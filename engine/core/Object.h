@@ -40,6 +40,13 @@ private:
     std::shared_ptr<const bool> _aliveView = _alive;
 };
 
+// Asks for the cache lines [first, last) of an object ahead of its use.
+inline void Prefetch(const void* object, int first, int last) {
+    constexpr int LINE = 64;
+    const auto* bytes = static_cast<const char*>(object);
+    for (int line = first; line < last; ++line) __builtin_prefetch(bytes + line * LINE);
+}
+
 // A non-owning handle that tells a destroyed object from a living one.
 template <typename T>
 class Ref {

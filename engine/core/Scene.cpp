@@ -156,12 +156,25 @@ void Scene::Unlist(Component& c) {
 
 void Scene::UpdateComponents() {
     // Components made during the updates start, and so enter the list, in a later frame.
-    for (_updateCursor = 0; _updateCursor < static_cast<std::ptrdiff_t>(_updating.size()); ++_updateCursor)
+    for (_updateCursor = 0; _updateCursor < static_cast<std::ptrdiff_t>(_updating.size()); ++_updateCursor) {
+        PrefetchAhead(static_cast<std::size_t>(_updateCursor));
         if (Component* c = _updating[static_cast<std::size_t>(_updateCursor)].Target) Guarded([&] { c->Update(); });
+    }
     _updateCursor = NOT_UPDATING;
     if (!_emptyEntries) return;
     std::erase_if(_updating, [](const UpdateEntry& entry) { return !entry.Target; });
     _emptyEntries = false;
+}
+
+void Scene::PrefetchAhead(std::size_t cursor) const {
+    // Thousands of components lie spread over the heap: asked for a few entries ahead, their
+    // memory and their transform's are mostly there by the time they update.
+    constexpr std::size_t OBJECT_AHEAD = 8;
+    constexpr std::size_t TRANSFORM_AHEAD = 4;
+    if (cursor + OBJECT_AHEAD < _updating.size())
+        if (const Component* c = _updating[cursor + OBJECT_AHEAD].Target) Prefetch(c, 0, 4);
+    if (cursor + TRANSFORM_AHEAD < _updating.size())
+        if (const Component* c = _updating[cursor + TRANSFORM_AHEAD].Target) Prefetch(&c->GetTransform(), 2, 5);
 }
 
 void Scene::FreeDestroyed() {

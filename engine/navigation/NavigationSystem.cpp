@@ -387,7 +387,15 @@ void NavigationSystem::RemoveAgent(NavMeshAgent& agent) { std::erase(_agents, &a
 void NavigationSystem::LateStep() {
     if (_agents.empty()) return;
     const float dt = Engine::Current().GetClock().DeltaTime();
-    for (NavMeshAgent* agent : _agents) agent->Step(dt);
+    // As with the frame's updates: the agents' memory and their transforms' asked for ahead.
+    constexpr std::size_t AGENT_AHEAD = 8;
+    constexpr std::size_t TRANSFORM_AHEAD = 4;
+    for (std::size_t i = 0; i < _agents.size(); ++i) {
+        const std::size_t count = _agents.size();
+        if (i + AGENT_AHEAD < count) Prefetch(_agents[i + AGENT_AHEAD], 0, 6);
+        if (i + TRANSFORM_AHEAD < count) Prefetch(&_agents[i + TRANSFORM_AHEAD]->GetTransform(), 2, 5);
+        _agents[i]->Step(dt);
+    }
 }
 
 }  // namespace engine
