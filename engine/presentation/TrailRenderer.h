@@ -30,7 +30,7 @@ public:
     void SetEmitting(bool emitting) { _emitting = emitting; }
     // How long a point stays, in seconds of scaled game time.
     float Time() const { return _time; }
-    void SetTime(float seconds) { _time = seconds; }
+    void SetTime(float seconds);
 
     const std::vector<Point>& Points() const { return _points; }
 
@@ -49,6 +49,7 @@ protected:
 private:
     // Closer points than this add nothing a viewer could see.
     static constexpr float MIN_VERTEX_DISTANCE = 0.1f;
+    void ReserveRoom();
 
     std::vector<Point> _points;
     float _time = 0.5f;
