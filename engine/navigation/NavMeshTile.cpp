@@ -106,10 +106,13 @@ void NavMeshTile::Forget(std::vector<Tile>& tiles, std::size_t at) {
 void NavMeshTile::KeepAside(Tile&& tile) {
     tile.DroppedAt = ++_drops;
     const std::size_t at = PlaceOf(_dropped, tile.Key);
-    if (at < _dropped.size() && _dropped[at].Key.SamePlace(tile.Key))
+    if (at < _dropped.size() && _dropped[at].Key.SamePlace(tile.Key)) {
         std::swap(_dropped[at], tile);
-    else
+        // The tile it replaces goes; its room for sources serves a later key.
+        _spareSources.push_back(std::move(tile.Key.Sources));
+    } else {
         _dropped.insert(_dropped.begin() + static_cast<std::ptrdiff_t>(at), std::move(tile));
+    }
 }
 
 void NavMeshTile::Retain(std::span<const NavMeshTileKey> keys) {
