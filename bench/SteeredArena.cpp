@@ -26,8 +26,9 @@ constexpr float STICK_TURN_SECONDS = 8.0f;
 // the waves place them near a spawn point or ahead of the player.
 constexpr float SPAWN_RING_MIN = 6.0f;
 constexpr float SPAWN_RING_MAX = 20.0f;
-// Long enough for the enemies to close in and the pools to grow to what the fight needs.
-constexpr float SETTLE_SECONDS = 8.0f;
+// Two turns of the player: long enough for the enemies to close in and for the pools to grow
+// to what the fight needs.
+constexpr float SETTLE_SECONDS = 2.0f * STICK_TURN_SECONDS;
 
 void Patch(const fs::path& file, const auto& change) {
     engine::Json json = engine::Json::parse(std::ifstream{file});
