@@ -16,6 +16,7 @@
 #include "Utilities/Events.h"
 #include "Utilities/ServiceLocator.h"
 #include "engine/core/SceneAssembler.h"
+#include "engine/storage/FileWriter.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -70,6 +71,7 @@ TEST(GameInstaller, PauseAndQuitSaveTheProgress) {
     world.Tick();
     world.PressPanel();
     world.RunFor(1.0f);  // the level start saves; remove that file to see the next saves
+    world.Engine().System<engine::FileWriter>().Wait();  // the writer may still be on it
     std::filesystem::remove(world.SaveFile());
 
     world.Engine().Pause(false);  // coming back raises nothing
