@@ -43,7 +43,7 @@ bool WindowView::WaitWhileAway(engine::Engine& engine) {
     return true;
 }
 
-void WindowView::ShowFailure(engine::Engine&, const std::string& reason) {
+void WindowView::ShowFailure(const std::string& reason) {
     while (true) {
         DrawFailure(reason);
         if (!_screenshotPath.empty()) {

@@ -24,7 +24,7 @@ public:
     bool Show(engine::Engine& engine, std::int64_t frame) override;
     // Shows the reason over the last picture until the window is closed (or the run stopped);
     // with a screenshot path, writes that picture instead.
-    void ShowFailure(engine::Engine& engine, const std::string& reason) override;
+    void ShowFailure(const std::string& reason) override;
 
     // Draws what the window is to show now, without showing it yet.
     void Draw();

@@ -85,7 +85,7 @@ int HeadlessRun::Run(const volatile std::sig_atomic_t& stop, RunView* view) {
     try {
         ArenaScene::Assemble(engine.GetScene(), _options.AssetsFolder);
     } catch (const std::exception& e) {
-        return Fail(engine, std::string{"cannot assemble the arena: "} + e.what(), view, stop);
+        return Fail(std::string{"cannot assemble the arena: "} + e.what(), view, stop);
     }
     current = this;
     Subscribe();
@@ -110,12 +110,12 @@ int HeadlessRun::Run(const volatile std::sig_atomic_t& stop, RunView* view) {
     engine.Quit();
     Unsubscribe();
     current = nullptr;
-    if (const auto& failure = engine.Failure()) return Fail(engine, *failure, view, stop);
+    if (const auto& failure = engine.Failure()) return Fail(*failure, view, stop);
     return 0;
 }
 
-int HeadlessRun::Fail(engine::Engine& engine, const std::string& reason, RunView* view, bool stopped) {
-    if (view && !stopped) view->ShowFailure(engine, reason);
+int HeadlessRun::Fail(const std::string& reason, RunView* view, bool stopped) {
+    if (view && !stopped) view->ShowFailure(reason);
     _err << "arena: " << reason << '\n';
     return 1;
 }

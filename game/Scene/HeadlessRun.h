@@ -33,7 +33,7 @@ public:
     // stop does. It may take its time: the clock's pacing starts again after it.
     virtual bool Show(engine::Engine& engine, std::int64_t frame) = 0;
     // The game cannot go on, for that reason; shown before the run ends unless it was stopped.
-    virtual void ShowFailure(engine::Engine& /*engine*/, const std::string& /*reason*/) {}
+    virtual void ShowFailure(const std::string& /*reason*/) {}
 };
 
 // Plays the arena without a window, frame by frame at 1/60 s, pressing each panel's action
@@ -60,7 +60,7 @@ private:
     void PrintPanel(const UIPanel& panel);
     void PrintHud(engine::Scene& scene);
     bool Finished(double now) const;
-    int Fail(engine::Engine& engine, const std::string& reason, RunView* view, bool stopped);
+    int Fail(const std::string& reason, RunView* view, bool stopped);
 
     HeadlessOptions _options;
     std::ostream& _out;

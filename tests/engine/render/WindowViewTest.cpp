@@ -265,9 +265,9 @@ public:
         _script(engine, frame);
         return _view.Show(engine, frame);
     }
-    void ShowFailure(Engine& engine, const std::string& reason) override {
+    void ShowFailure(const std::string& reason) override {
         if (_onFailure) _onFailure(reason);
-        _view.ShowFailure(engine, reason);
+        _view.ShowFailure(reason);
     }
 
 private:
