@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -22,7 +23,13 @@ public:
     Transform& GetTransform() const { return *_transform; }
 
     int Layer() const { return _layer; }
-    void SetLayer(int layer) { _layer = layer; }
+    void SetLayer(int layer) {
+        if (layer == _layer) return;
+        _layer = layer;
+        ++_layerChangesEverywhere;
+    }
+    // Counts the layer changes of every object, so that copies of layers can tell they are current.
+    static std::uint64_t LayerChangesEverywhere() { return _layerChangesEverywhere; }
 
     bool ActiveSelf() const { return _activeSelf; }
     bool ActiveInHierarchy() const;
@@ -76,6 +83,7 @@ private:
     Scene* _scene;
     std::vector<std::unique_ptr<Component>> _components;
     int _layer = 0;
+    static inline std::uint64_t _layerChangesEverywhere = 0;
     bool _activeSelf = true;
 };
 

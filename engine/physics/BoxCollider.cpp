@@ -31,10 +31,7 @@ BoxCollider::WorldBox BoxCollider::WorldShapeAt(const Placement& placement) cons
             glm::abs(_size) * glm::abs(placement.Scale) * 0.5f};
 }
 
-Bounds BoxCollider::CacheWorldShape(const Placement& placement) {
-    _world = WorldShapeAt(placement);
-    return BoundsOf(_world);
-}
+void BoxCollider::CacheWorldShape(const Placement& placement) { _world = WorldShapeAt(placement); }
 
 Bounds BoxCollider::BoundsAt(const Placement& placement) const { return BoundsOf(WorldShapeAt(placement)); }
 

@@ -16,7 +16,7 @@ public:
     void ReadEditorData(const ComponentReader& reader);
 
 protected:
-    Bounds CacheWorldShape(const Placement& placement) override;
+    void CacheWorldShape(const Placement& placement) override;
     Bounds BoundsAt(const Placement& placement) const override;
     bool CachedOverlapsSphere(Vector3 center, float radius) const override;
     bool CachedRaycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit) const override;

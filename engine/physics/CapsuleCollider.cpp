@@ -41,10 +41,7 @@ CapsuleCollider::WorldCapsule CapsuleCollider::WorldShapeAt(const Placement& pla
     return {center - axis * halfSegment, center + axis * halfSegment, radius};
 }
 
-Bounds CapsuleCollider::CacheWorldShape(const Placement& placement) {
-    _world = WorldShapeAt(placement);
-    return BoundsOf(_world);
-}
+void CapsuleCollider::CacheWorldShape(const Placement& placement) { _world = WorldShapeAt(placement); }
 
 Bounds CapsuleCollider::BoundsAt(const Placement& placement) const { return BoundsOf(WorldShapeAt(placement)); }
 

@@ -39,9 +39,8 @@ protected:
     // Shape setters call this so the world lays the shape out again before the next query.
     void MarkShapeChanged();
 
-    // Lays the shape out at a placement and keeps it for the queries until the next change;
-    // returns its world bounds.
-    virtual Bounds CacheWorldShape(const Placement& placement) = 0;
+    // Lays the shape out at a placement and keeps it for the queries until the next change.
+    virtual void CacheWorldShape(const Placement& placement) = 0;
     virtual Bounds BoundsAt(const Placement& placement) const = 0;
     // Tests against the cached shape; touching counts as overlapping.
     virtual bool CachedOverlapsSphere(Vector3 center, float radius) const = 0;

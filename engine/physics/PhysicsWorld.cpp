@@ -56,6 +56,7 @@ void PhysicsWorld::Register(Collider& collider) {
     slot = Slot{};
     slot.Collider = &collider;
     slot.Node = &collider.GetTransform();
+    slot.Layer = collider.Layer();
     collider._world = this;
     collider._slot = index;
     ++_count;
@@ -96,13 +97,14 @@ void PhysicsWorld::Settle(std::uint64_t changes) {
     _seenTransformChanges = changes;
 }
 
-template <typename Accept>
-bool PhysicsWorld::Sweep(int layerMask, Accept&& accept) {
+template <typename Accept, typename OutOfReach>
+bool PhysicsWorld::Sweep(int layerMask, Accept&& accept, OutOfReach&& outOfReach) {
     if (NothingChanged()) return false;
     const std::uint64_t changes = Transform::ChangesEverywhere();
     _settled = false;
     bool allDone = true;
     for (std::size_t i = 0; i < _slots.size(); ++i) {
+        PrefetchAhead(i);
         Slot& slot = _slots[i];
         if (!slot.Collider) continue;
         if (NeedsLayout(slot)) {
@@ -112,10 +114,11 @@ bool PhysicsWorld::Sweep(int layerMask, Accept&& accept) {
                 continue;
             }
             // Still moving: tested here, binned once it rests.
-            Relayout(slot);
-            SetLoose(slot, true);
             allDone = false;
             slot.Stamp = _stamp;
+            if (QuicklyMissed(slot, outOfReach)) continue;
+            Relayout(slot);
+            SetLoose(slot, true);
             if (!slot.Collider->IsDestroyed() && accept(slot)) return true;
         } else if (slot.Loose) {
             Rebin(static_cast<int>(i));
@@ -125,11 +128,52 @@ bool PhysicsWorld::Sweep(int layerMask, Accept&& accept) {
     return false;
 }
 
+void PhysicsWorld::PrefetchAhead(std::size_t i) const {
+    // The slot holds both pointers, so both can be asked for at the same distance.
+    constexpr std::size_t AHEAD = 8;
+    if (i + AHEAD >= _slots.size()) return;
+    const Slot& slot = _slots[i + AHEAD];
+    if (!slot.Collider) return;
+    Prefetch(slot.Collider, 0, 4);
+    Prefetch(slot.Node, 2, 5);
+}
+
+bool PhysicsWorld::QuicklyMissed(Slot& slot, auto&& outOfReach) const {
+    if (slot.Reshaped) return false;
+    const std::uint32_t change = slot.Node->ChangeCount();
+    // Unmoved since the last query passed it over: it rests, so it is laid out and then binned.
+    if (change == slot.PassedChange) return false;
+    if (slot.Node->LossyScale() != slot.ReachScale || !outOfReach(slot.Node->Position(), slot.Reach)) return false;
+    slot.PassedChange = change;
+    return true;
+}
+
 void PhysicsWorld::Relayout(Slot& slot) {
     slot.Reshaped = false;
-    slot.Bounds = slot.Collider->CacheWorldShape(slot.Collider->CurrentPlacement());
+    // Only the bounds: most colliders a moving crowd brings to a query are out of its reach, and
+    // writing each one's exact shape would cost the query more than a plain scan of them.
+    const Collider::Placement placement = slot.Collider->CurrentPlacement();
+    slot.Bounds = slot.Collider->BoundsAt(placement);
+    slot.ShapeCached = false;
+    // The shape lies in its box, so no point of it is farther from the position than the box's
+    // farthest corner, however it turns; the margin covers the rounding of either.
+    const Vector3 corner = glm::max(glm::abs(slot.Bounds.Max - placement.Position), glm::abs(slot.Bounds.Min - placement.Position));
+    const float reach = Math::Magnitude(corner);
+    const Vector3 at = glm::abs(placement.Position);
+    slot.Reach = reach + 1.0e-4f * (reach + std::max({at.x, at.y, at.z}) + 1.0f);
+    slot.ReachScale = placement.Scale;
     // Read after the placement, which brings the transform up to date.
     slot.SeenChange = slot.Node->ChangeCount();
+    slot.PassedChange = slot.SeenChange;
+}
+
+const Collider& PhysicsWorld::Shaped(Slot& slot) {
+    // The placement is still the layout's: a change since would have its slot laid out again first.
+    if (!slot.ShapeCached) {
+        slot.Collider->CacheWorldShape(slot.Collider->CurrentPlacement());
+        slot.ShapeCached = true;
+    }
+    return *slot.Collider;
 }
 
 void PhysicsWorld::SetLoose(Slot& slot, bool loose) {
@@ -238,8 +282,16 @@ std::uint32_t PhysicsWorld::NextStamp() {
     return _stamp;
 }
 
+void PhysicsWorld::RefreshLayers() {
+    const std::uint64_t changes = GameObject::LayerChangesEverywhere();
+    if (changes == _seenLayerChanges) return;
+    for (Slot& slot : _slots)
+        if (slot.Collider) slot.Layer = slot.Collider->Layer();
+    _seenLayerChanges = changes;
+}
+
 bool PhysicsWorld::OnMask(const Slot& slot, int layerMask) {
-    const int layer = slot.Collider->GetGameObject().Layer();
+    const int layer = slot.Layer;
     return layer >= 0 && layer < 32 && ((static_cast<std::uint32_t>(layerMask) >> layer) & 1u) != 0;
 }
 
@@ -259,13 +311,14 @@ void PhysicsWorld::VisitCell(int x, int z, auto&& visit) {
 
 int PhysicsWorld::OverlapSphere(Vector3 center, float radius, std::span<Collider*> results, int layerMask) {
     if (results.empty() || !(radius >= 0.0f) || !IsFinite(center)) return 0;
+    RefreshLayers();
     NextStamp();
     const int capacity = static_cast<int>(results.size());
     int count = 0;
     // Both return true once the buffer is full.
     auto accept = [&](Slot& slot) {
         if (Intersection::SqrDistanceToBounds(center, slot.Bounds) > radius * radius) return false;
-        if (!slot.Collider->CachedOverlapsSphere(center, radius)) return false;
+        if (!Shaped(slot).CachedOverlapsSphere(center, radius)) return false;
         results[static_cast<std::size_t>(count++)] = slot.Collider;
         return count == capacity;
     };
@@ -274,7 +327,11 @@ int PhysicsWorld::OverlapSphere(Vector3 center, float radius, std::span<Collider
         return IsCandidate(slot, layerMask) && accept(slot);
     };
 
-    if (Sweep(layerMask, accept)) return count;
+    auto outOfReach = [&](Vector3 position, float reach) {
+        const float limit = radius + reach;
+        return Math::SqrMagnitude(position - center) > limit * limit;
+    };
+    if (Sweep(layerMask, accept, outOfReach)) return count;
     // The sweep has tested every collider that is still moving; the grid holds the others.
     const int resting = _count - _looseCount;
     if (resting == 0) return count;
@@ -309,6 +366,7 @@ int PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, std::span<RaycastHi
                           int layerMask) {
     const Vector3 dir = Math::Normalize(direction);
     if (results.empty() || !(maxDistance >= 0.0f) || !IsFinite(origin) || dir == Vectors::Zero) return 0;
+    RefreshLayers();
     NextStamp();
     const std::size_t capacity = results.size();
     int count = 0;
@@ -318,7 +376,7 @@ int PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, std::span<RaycastHi
         const float limit = reach();
         if (!Intersection::RayBounds(origin, dir, slot.Bounds, limit)) return false;
         RaycastHit hit;
-        if (!slot.Collider->CachedRaycast(origin, dir, limit, hit)) return false;
+        if (!Shaped(slot).CachedRaycast(origin, dir, limit, hit)) return false;
         hit.Collider = slot.Collider;
         count = KeepNearest(hit, results, count);
         return false;
@@ -328,7 +386,11 @@ int PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, std::span<RaycastHi
         return IsCandidate(slot, layerMask) && accept(slot);
     };
 
-    Sweep(layerMask, accept);
+    auto outOfReach = [&](Vector3 position, float reach) {
+        const float along = std::clamp(glm::dot(position - origin, dir), 0.0f, maxDistance);
+        return Math::SqrMagnitude(position - (origin + dir * along)) > reach * reach;
+    };
+    Sweep(layerMask, accept, outOfReach);
     // The sweep has tested every collider that is still moving; the grid holds the others.
     if (_count == _looseCount) return count;
     for (std::size_t i = 0; i < _oversized.size(); ++i) test(_oversized[i]);

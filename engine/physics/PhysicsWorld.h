@@ -57,6 +57,7 @@ private:
     struct Slot {
         engine::Collider* Collider = nullptr;  // none for a free slot
         const Transform* Node = nullptr;       // the collider's transform
+        int Layer = 0;                         // its object's, kept here for the mask tests
         std::uint32_t SeenChange = 0;          // its change count at the last layout
         engine::Bounds Bounds;  // at the last layout
         CellRect Cells;
@@ -64,6 +65,12 @@ private:
         bool Loose = false;  // laid out since it was binned: its cells may be out of date
         bool Oversized = false;  // too large for the grid: tested by every query
         bool Reshaped = false;
+        bool ShapeCached = false;  // the collider holds its exact shape at that layout
+        // A ball around the transform's position that holds the shape, whatever the turn, as long
+        // as the lossy scale and the shape stay as they were at the layout.
+        float Reach = 0.0f;
+        Vector3 ReachScale{1.0f};
+        std::uint32_t PassedChange = 0;  // the change count when a query last passed it over
         std::uint32_t Stamp = 0;  // the last query that looked at it
     };
 
@@ -81,11 +88,18 @@ private:
     bool NothingChanged() const;
     void Settle(std::uint64_t changes);
     // Brings the colliders on the mask up to date and hands those that moved to `accept`;
-    // true when it says the query is done.
-    template <typename Accept>
-    bool Sweep(int layerMask, Accept&& accept);
+    // true when it says the query is done. `outOfReach(position, reach)` tells a ball the query
+    // cannot touch: a collider still moving inside such a ball is left for a later query.
+    template <typename Accept, typename OutOfReach>
+    bool Sweep(int layerMask, Accept&& accept, OutOfReach&& outOfReach);
+    // Whether a moved slot can be passed over by the ball that held it at its last layout.
+    bool QuicklyMissed(Slot& slot, auto&& outOfReach) const;
+    // Asks for the collider and transform of a slot a little ahead of the sweep.
+    void PrefetchAhead(std::size_t slot) const;
     // Takes the shape's placement, leaving its cells as they were.
     void Relayout(Slot& slot);
+    // The collider with its exact shape laid out at the slot's layout, for the tests that need it.
+    static const Collider& Shaped(Slot& slot);
     void Layout(int slot);
     // Bins the slot by its current bounds.
     void Rebin(int slot);
@@ -104,6 +118,8 @@ private:
     static bool IsOversized(const engine::Bounds& bounds, const CellRect& cells);
     std::uint32_t NextStamp();
 
+    // Copies the objects' layers into the slots after any object anywhere changed its layer.
+    void RefreshLayers();
     static bool OnMask(const Slot& slot, int layerMask);
     // Whether the slot belongs to this query: not seen yet, alive and on the mask.
     bool IsCandidate(Slot& slot, int layerMask) const;
@@ -120,6 +136,7 @@ private:
     int _count = 0;
     int _looseCount = 0;  // slots laid out but not binned since
     std::uint32_t _stamp = 0;
+    std::uint64_t _seenLayerChanges = 0;      // GameObject::LayerChangesEverywhere when last copied
     std::uint64_t _seenTransformChanges = 0;  // Transform::ChangesEverywhere when last settled
     bool _settled = false;                     // every collider laid out and binned then
 };

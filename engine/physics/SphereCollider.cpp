@@ -30,10 +30,7 @@ SphereCollider::WorldSphere SphereCollider::WorldShapeAt(const Placement& placem
     return {placement.Apply(_center), std::max(_radius, 0.0f) * std::max({scale.x, scale.y, scale.z})};
 }
 
-Bounds SphereCollider::CacheWorldShape(const Placement& placement) {
-    _world = WorldShapeAt(placement);
-    return BoundsOf(_world);
-}
+void SphereCollider::CacheWorldShape(const Placement& placement) { _world = WorldShapeAt(placement); }
 
 Bounds SphereCollider::BoundsAt(const Placement& placement) const { return BoundsOf(WorldShapeAt(placement)); }
 

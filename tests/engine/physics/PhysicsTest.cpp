@@ -312,6 +312,38 @@ TEST(PhysicsWorld, AMovedObjectIsFoundAtItsNewPlace) {
     EXPECT_EQ(scene.Overlap({0, 0, 5.5f}, 0.6f), Names{});
 }
 
+// A query far from a shape that keeps moving passes it over by a ball around its last layout;
+// what the shape did since must not hide it from the next query that comes near.
+TEST(PhysicsWorld, AShapePassedOverWhileMovingIsFoundAsItIsNow) {
+    struct Case {
+        const char* Change;
+        void (*Apply)(CapsuleCollider&);
+        Vector3 Probe;  // touched by the shape after the change only
+    };
+    // Upright at x = 0.3, 4 high and 0.5 thick: the ball around its layout is 2.12 wide.
+    const Case cases[] = {
+        {"moved", [](CapsuleCollider& c) { c.GetTransform().SetPosition({2.7f, 0, 0}); }, {2.7f, 0, 0}},
+        {"turned", [](CapsuleCollider& c) { c.GetTransform().SetRotation(Math::Euler(0, 0, 90)); }, {2.2f, 0, 0}},
+        {"grown", [](CapsuleCollider& c) { c.GetTransform().SetLocalScale({1, 2, 1}); }, {0.3f, 3.5f, 0}},
+        {"lengthened", [](CapsuleCollider& c) { c.SetHeight(8); }, {0.3f, 3.5f, 0}},
+        {"shifted within its object", [](CapsuleCollider& c) { c.SetCenter({2.5f, 0, 0}); }, {2.8f, 0, 0}},
+    };
+    for (const Case& test : cases) {
+        PhysicsScene scene;
+        CapsuleCollider& capsule = scene.Capsule("Capsule", {0, 0, 0}, 0.5f, 4);
+        ASSERT_EQ(scene.Overlap(test.Probe, 0.2f), Names{}) << test.Change;
+        // Moving, and passed over by queries far away.
+        for (const float x : {0.1f, 0.2f, 0.3f}) {
+            capsule.GetTransform().SetPosition({x, 0, 0});
+            ASSERT_EQ(scene.Overlap({40, 0, 0}, 0.5f), Names{}) << test.Change;
+            ASSERT_EQ(scene.FirstHit({40, 0, 0}, {0, 0, 1}, 10), "") << test.Change;
+        }
+        test.Apply(capsule);
+        EXPECT_EQ(scene.Overlap(test.Probe, 0.2f), Names{"Capsule"}) << test.Change;
+        EXPECT_EQ(scene.FirstHit(test.Probe - Vector3{0, 0, 10}, {0, 0, 1}, 20), "Capsule") << test.Change;
+    }
+}
+
 TEST(PhysicsWorld, ADestroyedObjectIsNotFound) {
     PhysicsScene scene;
     SphereCollider& doomed = scene.Sphere("Doomed", {0, 0, 0}, 1);
