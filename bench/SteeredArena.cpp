@@ -11,6 +11,7 @@
 #include "Scene/ArenaScene.h"
 #include "Utilities/ServiceLocator.h"
 #include "engine/input/InputSystem.h"
+#include "engine/navigation/NavigationSystem.h"
 #include "engine/resources/Json.h"
 #include "engine/ui/Button.h"
 
@@ -71,7 +72,12 @@ SteeredArena::SteeredArena(int liveEnemies)
     _player = ServiceLocator::Resolve<PlayerSystem>();
     if (!_player->IsAlive()) throw std::logic_error("The level did not start.");
     TopUp();
+    // Settled as it would be in paced play, where the mesh's builds land within their frames; a
+    // run not paced to the clock would otherwise still be laying its first mesh when measured.
+    auto& navigation = _engine.System<engine::NavigationSystem>();
+    navigation.SetWaitForBuilds(true);
     for (int i = 0; i < static_cast<int>(SETTLE_SECONDS / DT); ++i) Tick();
+    navigation.SetWaitForBuilds(false);
     TopUp();
 }
 

@@ -20,6 +20,14 @@ void WaitNode::Unlink() {
     _place = Place::None;
 }
 
+Scheduler::Scheduler() {
+    // Room for a busy scene's waits from the start, so that play rarely meets a new most.
+    constexpr std::size_t WAITS = 1024;
+    _timers.reserve(WAITS);
+    _due.reserve(WAITS);
+    _notYet.reserve(WAITS);
+}
+
 Scheduler::~Scheduler() {
     // Waits still parked belong to coroutines that were never resumed; they must not reach back.
     for (WaitNode* node : _timers) node->_scheduler = nullptr;

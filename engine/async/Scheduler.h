@@ -47,7 +47,7 @@ private:
 // those that are due; a cancelled token moves its waits aside at the moment it is cancelled.
 class Scheduler {
 public:
-    Scheduler() = default;
+    Scheduler();
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
     ~Scheduler();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 namespace engine {
@@ -20,9 +21,16 @@ protected:
 
 private:
     static std::vector<T*>& List() {
-        static std::vector<T*> list;
+        // Room for a busy scene from the start, so that play rarely meets a new most.
+        static std::vector<T*> list = [] {
+            std::vector<T*> room;
+            room.reserve(INITIAL_ROOM);
+            return room;
+        }();
         return list;
     }
+
+    static constexpr std::size_t INITIAL_ROOM = 256;
 };
 
 }  // namespace engine
