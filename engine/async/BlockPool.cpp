@@ -1,5 +1,6 @@
 #include "engine/async/BlockPool.h"
 
+#include <algorithm>
 #include <array>
 #include <mutex>
 #include <new>
@@ -30,6 +31,7 @@ struct FreeBlock {
 struct Lists {
     std::mutex Mutex;
     std::array<FreeBlock*, CLASS_COUNT> Heads{};
+    std::array<std::size_t, CLASS_COUNT> Blocks{};  // made so far, per class
     // Every chunk, so that the memory stays reachable, free blocks included, until the end.
     std::vector<std::byte*> Chunks;
 };
@@ -53,6 +55,7 @@ void Grow(Lists& lists, std::size_t index, std::size_t blocks) {
     const std::size_t size = BlockSize(index);
     auto* chunk = static_cast<std::byte*>(::operator new(size * blocks));
     lists.Chunks.push_back(chunk);
+    lists.Blocks[index] += blocks;
     for (std::size_t i = 0; i < blocks; ++i) {
         auto* block = reinterpret_cast<FreeBlock*>(chunk + i * size);
         block->Next = lists.Heads[index];
@@ -68,7 +71,8 @@ void* BlockPool::Allocate(std::size_t size) {
     const std::size_t index = ClassOf(size);
     Lists& lists = FreeLists();
     std::lock_guard lock{lists.Mutex};
-    if (!lists.Heads[index]) Grow(lists, index, BLOCKS_PER_CHUNK);
+    // Each chunk doubles what the class has, so that play meets a new most only a few times.
+    if (!lists.Heads[index]) Grow(lists, index, std::max(BLOCKS_PER_CHUNK, lists.Blocks[index]));
     FreeBlock* block = lists.Heads[index];
     ARENA_UNPOISON(block, BlockSize(index));
     lists.Heads[index] = block->Next;
