@@ -104,7 +104,6 @@ bool PhysicsWorld::Sweep(int layerMask, Accept&& accept, OutOfReach&& outOfReach
     _settled = false;
     bool allDone = true;
     for (std::size_t i = 0; i < _slots.size(); ++i) {
-        PrefetchAhead(i);
         Slot& slot = _slots[i];
         if (!slot.Collider) continue;
         if (NeedsLayout(slot)) {
@@ -126,16 +125,6 @@ bool PhysicsWorld::Sweep(int layerMask, Accept&& accept, OutOfReach&& outOfReach
     }
     if (allDone) Settle(changes);
     return false;
-}
-
-void PhysicsWorld::PrefetchAhead(std::size_t i) const {
-    // The slot holds both pointers, so both can be asked for at the same distance.
-    constexpr std::size_t AHEAD = 8;
-    if (i + AHEAD >= _slots.size()) return;
-    const Slot& slot = _slots[i + AHEAD];
-    if (!slot.Collider) return;
-    Prefetch(slot.Collider, 0, 4);
-    Prefetch(slot.Node, 2, 5);
 }
 
 bool PhysicsWorld::QuicklyMissed(Slot& slot, auto&& outOfReach) const {

@@ -94,8 +94,6 @@ private:
     bool Sweep(int layerMask, Accept&& accept, OutOfReach&& outOfReach);
     // Whether a moved slot can be passed over by the ball that held it at its last layout.
     bool QuicklyMissed(Slot& slot, auto&& outOfReach) const;
-    // Asks for the collider and transform of a slot a little ahead of the sweep.
-    void PrefetchAhead(std::size_t slot) const;
     // Takes the shape's placement, leaving its cells as they were.
     void Relayout(Slot& slot);
     // The collider with its exact shape laid out at the slot's layout, for the tests that need it.
