@@ -49,6 +49,7 @@ public:
     Vector3 Up() const { return glm::normalize(Rotation() * Vectors::Up); }
 
     glm::mat4 LocalToWorldMatrix() const { return Matrix(); }
+    glm::mat4 WorldToLocalMatrix() const { return InverseMatrix(); }
     Vector3 TransformPoint(Vector3 local) const { return Vector3{Matrix() * glm::vec4{local, 1.0f}}; }
     Vector3 InverseTransformPoint(Vector3 world) const;
 
@@ -83,6 +84,7 @@ private:
         return _localToWorld;
     }
     void RefreshMatrix() const;
+    const glm::mat4& InverseMatrix() const;
 
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;

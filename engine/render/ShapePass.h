@@ -12,6 +12,7 @@
 namespace engine {
 
 struct FrameView;
+class ShapeRenderer;
 
 // The enabled shape renderers, lit by the frame's light: one instanced draw per kind of shape.
 class ShapePass {
@@ -42,6 +43,7 @@ private:
     };
 
     void Gather();
+    static void PrefetchAhead(const std::vector<ShapeRenderer*>& shapes, std::size_t at);
 
     static constexpr std::size_t KINDS = 4;
     ShaderProgram _program;
