@@ -1,7 +1,9 @@
 #include "WindowView.h"
 
+#include <chrono>
 #include <exception>
 
+#include "engine/ads/MobileAds.h"
 #include "engine/core/Engine.h"
 #include "engine/presentation/Camera.h"
 #include "engine/render/Window.h"
@@ -10,6 +12,8 @@ namespace {
 
 // How long a window that is away sleeps between looks at its events.
 constexpr int AWAY_WAIT_MILLISECONDS = 100;
+// How long a window without vsync waits for events between pictures of an ad.
+constexpr int AD_WAIT_MILLISECONDS = 16;
 
 }  // namespace
 
@@ -17,9 +21,10 @@ WindowView::WindowView(engine::Window& window, std::string screenshotPath, int f
     : _window(window), _screenshotPath(std::move(screenshotPath)), _frames(frames), _stop(stop) {}
 
 bool WindowView::Show(engine::Engine& engine, std::int64_t frame) {
-    if (!_window.PollEvents() || !WaitWhileAway(engine)) return false;
+    FitAds();
+    if (!_window.PollEvents() || !WaitWhileAway(engine) || !WaitWhileAdShows(engine, frame)) return false;
     Draw();
-    if (!_screenshotPath.empty() && frame >= _frames) {
+    if (ScreenshotDue(frame)) {
         Screenshot();
         return false;
     }
@@ -43,6 +48,44 @@ bool WindowView::WaitWhileAway(engine::Engine& engine) {
     return true;
 }
 
+// The game holds still under a full-screen ad until the player closes it, or it closes by
+// itself once left alone for long enough.
+bool WindowView::WaitWhileAdShows(engine::Engine& engine, std::int64_t frame) {
+    const engine::MobileAds& ads = engine::MobileAds::Current();
+    if (!ads.ShownAd()) return true;
+    engine.Pause(true);
+    while (ads.ShownAd()) {
+        if (_stop) return true;
+        if (!ShowAdFrame(frame)) return false;
+    }
+    engine.Pause(false);
+    return true;
+}
+
+// The ad's time runs on the clock; a screenshot, played as fast as it can, counts a frame a
+// picture instead, so that it repeats.
+bool WindowView::ShowAdFrame(std::int64_t frame) {
+    using Clock = std::chrono::steady_clock;
+    const bool realtime = _screenshotPath.empty();
+    const Clock::time_point start = Clock::now();
+    if (!_window.Away()) {
+        Draw();
+        if (ScreenshotDue(frame)) {
+            Screenshot();
+            return false;
+        }
+        _window.Present();
+        ++_adFrames;
+    }
+    if (realtime && (_window.Away() || !_window.HasVsync()))
+        _window.WaitEvents(_window.Away() ? AWAY_WAIT_MILLISECONDS : AD_WAIT_MILLISECONDS);
+    if (!_window.PollEvents()) return false;
+    if (_window.Away()) return true;
+    const double seconds = realtime ? std::chrono::duration<double>(Clock::now() - start).count() : HeadlessRun::FRAME_SECONDS;
+    engine::MobileAds::Current().AdvanceWhilePaused(seconds);
+    return true;
+}
+
 void WindowView::ShowFailure(const std::string& reason) {
     while (true) {
         DrawFailure(reason);
@@ -60,6 +103,7 @@ void WindowView::ShowFailure(const std::string& reason) {
 
 void WindowView::Draw() {
     _window.FitCanvases();
+    FitAds();
     const int width = _window.Width();
     const int height = _window.Height();
     if (engine::Camera* camera = engine::Camera::Main()) {
@@ -69,6 +113,16 @@ void WindowView::Draw() {
         _scene.Clear(width, height);
     }
     _canvas.Draw(width, height);
+    _canvas.DrawAds(engine::MobileAds::Current(), width, height);
+}
+
+// The ads are sized and placed in the window's points, as a phone's in its density-independent ones.
+void WindowView::FitAds() const {
+    const int width = _window.Width();
+    const int height = _window.Height();
+    const float points = _window.PointSize().x;
+    if (width <= 0 || height <= 0 || points <= 0.0f) return;
+    engine::MobileAds::Current().SetScreen(engine::AdScreen{width, height, static_cast<float>(width) / points});
 }
 
 void WindowView::DrawFailure(const std::string& reason) {

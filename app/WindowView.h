@@ -13,9 +13,11 @@ class Window;
 }
 
 // What the window shows of a run: after each frame, the scene from the main camera with the
-// canvases over it, fitted to the window's size. The window's events come first: pointers
-// reach the game's UI, a close ends the run, and while the window is away (minimised, or
-// without focus) the app is paused and the game waits for it to come back.
+// canvases and the ad service's ads over it, fitted to the window's size. The window's events
+// come first: pointers reach the ads and the game's UI, a close ends the run, and while the
+// window is away (minimised, or without focus) or a full-screen ad covers it, the app is
+// paused and the game waits for it to come back, as a phone's game waits under an ad's own
+// screen.
 class WindowView final : public RunView {
 public:
     // With a path, the picture is written there after that many frames and the run ends.
@@ -35,6 +37,11 @@ public:
 
 private:
     bool WaitWhileAway(engine::Engine& engine);
+    bool WaitWhileAdShows(engine::Engine& engine, std::int64_t frame);
+    // One picture of the ad and the events after it; false once the run is to end.
+    bool ShowAdFrame(std::int64_t frame);
+    void FitAds() const;
+    bool ScreenshotDue(std::int64_t frame) const { return !_screenshotPath.empty() && frame + _adFrames >= _frames; }
     void Screenshot();
 
     engine::Window& _window;
@@ -44,4 +51,6 @@ private:
     engine::SceneRenderer _scene;
     engine::CanvasRenderer _canvas;
     std::string _screenshotFailure;
+    // Pictures shown while a full-screen ad held the game; a screenshot counts them as frames.
+    std::int64_t _adFrames = 0;
 };
