@@ -1,6 +1,9 @@
 #include "WindowView.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <iostream>
 
 #include "engine/core/Engine.h"
 #include "engine/presentation/Camera.h"
@@ -13,10 +16,36 @@ constexpr int AWAY_WAIT_MILLISECONDS = 100;
 
 }  // namespace
 
-WindowView::WindowView(engine::Window& window, std::string screenshotPath, int frames, const volatile std::sig_atomic_t& stop)
-    : _window(window), _screenshotPath(std::move(screenshotPath)), _frames(frames), _stop(stop) {}
+WindowView::WindowView(engine::Window& window, std::string screenshotPath, int frames, const volatile std::sig_atomic_t& stop,
+                       std::ostream& err)
+    : _window(window), _screenshotPath(std::move(screenshotPath)), _frames(frames), _stop(stop), _err(err) {
+    engine::Window::SetConnectionLostHandler([this](const std::string& reason) { LoseDisplay(reason); });
+}
 
+WindowView::~WindowView() { engine::Window::SetConnectionLostHandler({}); }
+
+// The display is reached only while a frame is shown, so that is where it can be found gone.
 bool WindowView::Show(engine::Engine& engine, std::int64_t frame) {
+    _showing = &engine;
+    const bool goOn = ShowFrame(engine, frame);
+    _showing = nullptr;
+    return goOn;
+}
+
+// The display library cannot go on, and nor can the process; the quit saves what was played.
+void WindowView::LoseDisplay(const std::string& reason) {
+    std::string line = "arena: " + reason;
+    if (_showing) {
+        _showing->Quit();
+        if (const auto& failure = _showing->Failure()) line += "; " + *failure;
+    }
+    std::cout.flush();
+    _err << line << std::endl;
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+
+bool WindowView::ShowFrame(engine::Engine& engine, std::int64_t frame) {
     if (!_window.PollEvents() || !WaitWhileAway(engine)) return false;
     Draw();
     if (!_screenshotPath.empty() && frame >= _frames) {

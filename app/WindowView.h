@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 
 #include "Scene/HeadlessRun.h"
@@ -15,11 +16,17 @@ class Window;
 // What the window shows of a run: after each frame, the scene from the main camera with the
 // canvases over it, fitted to the window's size. The window's events come first: pointers
 // reach the game's UI, a close ends the run, and while the window is away (minimised, or
-// without focus) the app is paused and the game waits for it to come back.
+// without focus) the app is paused and the game waits for it to come back. A display that goes
+// away ends the process: the game quits, which saves the progress, and the reason is the last
+// line on `err`.
 class WindowView final : public RunView {
 public:
     // With a path, the picture is written there after that many frames and the run ends.
-    WindowView(engine::Window& window, std::string screenshotPath, int frames, const volatile std::sig_atomic_t& stop);
+    WindowView(engine::Window& window, std::string screenshotPath, int frames, const volatile std::sig_atomic_t& stop,
+               std::ostream& err);
+    ~WindowView() override;
+    WindowView(const WindowView&) = delete;
+    WindowView& operator=(const WindowView&) = delete;
 
     bool Show(engine::Engine& engine, std::int64_t frame) override;
     // Shows the reason over the last picture until the window is closed (or the run stopped);
@@ -34,13 +41,17 @@ public:
     const std::string& ScreenshotFailure() const { return _screenshotFailure; }
 
 private:
+    bool ShowFrame(engine::Engine& engine, std::int64_t frame);
     bool WaitWhileAway(engine::Engine& engine);
     void Screenshot();
+    [[noreturn]] void LoseDisplay(const std::string& reason);
 
     engine::Window& _window;
     std::string _screenshotPath;
     int _frames;
     const volatile std::sig_atomic_t& _stop;
+    std::ostream& _err;
+    engine::Engine* _showing = nullptr;  // the engine whose frame is being shown
     engine::SceneRenderer _scene;
     engine::CanvasRenderer _canvas;
     std::string _screenshotFailure;

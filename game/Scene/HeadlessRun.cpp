@@ -1,6 +1,8 @@
 #include "Scene/HeadlessRun.h"
 
 #include <chrono>
+#include <functional>
+#include <map>
 #include <ostream>
 #include <thread>
 
@@ -20,7 +22,9 @@
 
 namespace {
 
-// Writes the game's log lines where the run prints.
+// Writes the game's log lines where the run prints. A warning or error that comes again is
+// counted instead of printed again (a full disk fails every save of a run alike), and the
+// counts follow at the end.
 class RunLog final : public engine::LogSink {
 public:
     RunLog(std::ostream& out, std::ostream& err, bool quiet) : _out(out), _err(err), _quiet(quiet) {
@@ -32,13 +36,36 @@ public:
             if (!_quiet) _out << text << '\n';
             return;
         }
+        if (const auto seen = _seen.find(text); seen != _seen.end()) {
+            ++_repeats[seen->second].More;
+            return;
+        }
+        _seen.emplace(std::string{text}, _repeats.size());
+        _repeats.push_back({level, std::string{text}, 0});
         _err << engine::ToString(level) << ": " << text << '\n';
+    }
+    // The lines that came more than once, in the order they first came.
+    void PrintRepeats() {
+        for (Repeat& repeat : _repeats) {
+            if (repeat.More > 0)
+                _err << engine::ToString(repeat.Level) << ": (" << repeat.More << (repeat.More == 1 ? " more time) " : " more times) ")
+                     << repeat.Text << '\n';
+            repeat.More = 0;
+        }
     }
 
 private:
+    struct Repeat {
+        engine::LogLevel Level;
+        std::string Text;
+        long long More;
+    };
+
     std::ostream& _out;
     std::ostream& _err;
     bool _quiet;
+    std::map<std::string, std::size_t, std::less<>> _seen;
+    std::vector<Repeat> _repeats;
 };
 
 HeadlessRun* current = nullptr;
@@ -85,6 +112,7 @@ int HeadlessRun::Run(const volatile std::sig_atomic_t& stop, RunView* view) {
     try {
         ArenaScene::Assemble(engine.GetScene(), _options.AssetsFolder);
     } catch (const std::exception& e) {
+        log.PrintRepeats();
         return Fail(std::string{"cannot assemble the arena: "} + e.what(), view, stop);
     }
     current = this;
@@ -108,6 +136,7 @@ int HeadlessRun::Run(const volatile std::sig_atomic_t& stop, RunView* view) {
     }
     // Quitting saves the progress, whether the run ended, was stopped or cannot go on.
     engine.Quit();
+    log.PrintRepeats();
     Unsubscribe();
     current = nullptr;
     if (const auto& failure = engine.Failure()) return Fail(*failure, view, stop);
