@@ -1,14 +1,13 @@
 #include "Scene/HeadlessRun.h"
 
 #include <chrono>
-#include <functional>
-#include <map>
 #include <ostream>
 #include <thread>
 
 #include "GameElements/UI/GameHud.h"
 #include "GameElements/UI/UIPanel.h"
 #include "Scene/ArenaScene.h"
+#include "Scene/RunLog.h"
 #include "Services/SaveSystem.h"
 #include "Utilities/Events.h"
 #include "Utilities/ServiceLocator.h"
@@ -21,52 +20,6 @@
 #include "engine/ui/Text.h"
 
 namespace {
-
-// Writes the game's log lines where the run prints. A warning or error that comes again is
-// counted instead of printed again (a full disk fails every save of a run alike), and the
-// counts follow at the end.
-class RunLog final : public engine::LogSink {
-public:
-    RunLog(std::ostream& out, std::ostream& err, bool quiet) : _out(out), _err(err), _quiet(quiet) {
-        engine::Log::AddSink(this);
-    }
-    ~RunLog() override { engine::Log::RemoveSink(this); }
-    void Write(engine::LogLevel level, std::string_view text) override {
-        if (level == engine::LogLevel::Info) {
-            if (!_quiet) _out << text << '\n';
-            return;
-        }
-        if (const auto seen = _seen.find(text); seen != _seen.end()) {
-            ++_repeats[seen->second].More;
-            return;
-        }
-        _seen.emplace(std::string{text}, _repeats.size());
-        _repeats.push_back({level, std::string{text}, 0});
-        _err << engine::ToString(level) << ": " << text << '\n';
-    }
-    // The lines that came more than once, in the order they first came.
-    void PrintRepeats() {
-        for (Repeat& repeat : _repeats) {
-            if (repeat.More > 0)
-                _err << engine::ToString(repeat.Level) << ": (" << repeat.More << (repeat.More == 1 ? " more time) " : " more times) ")
-                     << repeat.Text << '\n';
-            repeat.More = 0;
-        }
-    }
-
-private:
-    struct Repeat {
-        engine::LogLevel Level;
-        std::string Text;
-        long long More;
-    };
-
-    std::ostream& _out;
-    std::ostream& _err;
-    bool _quiet;
-    std::map<std::string, std::size_t, std::less<>> _seen;
-    std::vector<Repeat> _repeats;
-};
 
 HeadlessRun* current = nullptr;
 
