@@ -23,23 +23,6 @@ constexpr int GL_MINOR = 3;
 constexpr int MIN_WIDTH = 270;
 constexpr int MIN_HEIGHT = 480;
 
-// Taken before the window library shuts down, which clears it. Where the library gives no
-// reason, the X server's error is the driver's.
-std::string FailureReason() {
-    std::string reason = SDL_GetError();
-    if (reason.empty()) reason = XErrors::Last();
-    return reason.empty() ? "the driver gave no reason" : reason;
-}
-
-[[noreturn]] void Fail(const std::string& what, const std::string& reason) {
-    SDL_Quit();
-    XErrors::Uninstall();
-    throw std::runtime_error("cannot open the window: " + what + ": " + reason + "; the window needs OpenGL " + std::to_string(GL_MAJOR) +
-                             "." + std::to_string(GL_MINOR) +
-                             " core: install Mesa's drivers (Debian: libgl1-mesa-dri libglx-mesa0 libegl-mesa0) or a graphics "
-                             "driver that has it, or play headless");
-}
-
 // The GL driver keeps its one-time set-up to the end of the process but is unloaded before the
 // sanitizers' leak check, which then finds the set-up unreachable. Keeping the libraries loaded
 // leaves it reachable from the driver's own globals.
@@ -52,6 +35,24 @@ void KeepLibrariesLoaded() {
         },
         nullptr);
 #endif
+}
+
+// Taken before the window library shuts down, which clears it. Where the library gives no
+// reason, the X server's error is the driver's.
+std::string FailureReason() {
+    std::string reason = SDL_GetError();
+    if (reason.empty()) reason = XErrors::Last();
+    return reason.empty() ? "the driver gave no reason" : reason;
+}
+
+[[noreturn]] void Fail(const std::string& what, const std::string& reason) {
+    KeepLibrariesLoaded();  // a driver that got half-way has its set-up too
+    SDL_Quit();
+    XErrors::Uninstall();
+    throw std::runtime_error("cannot open the window: " + what + ": " + reason + "; the window needs OpenGL " + std::to_string(GL_MAJOR) +
+                             "." + std::to_string(GL_MINOR) +
+                             " core: install Mesa's drivers (Debian: libgl1-mesa-dri libglx-mesa0 libegl-mesa0) or a graphics "
+                             "driver that has it, or play headless");
 }
 
 bool IsSet(const char* variable) {
@@ -94,8 +95,10 @@ void InitializeVideo() {
 }  // namespace
 
 #if defined(__SANITIZE_ADDRESS__)
-// The session bus library keeps its connection to the end of the process.
+// The session bus library keeps its connection to the end of the process. That is expected,
+// so the count of what was suppressed would only stand after a run's last line.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif
 
 bool Window::DisplayAvailable() { return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY"); }
