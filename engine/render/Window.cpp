@@ -3,8 +3,10 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
+#include <thread>
 
 #define SDL_MAIN_HANDLED
 #include <SDL2/SDL.h>
@@ -77,18 +79,29 @@ std::string Unreachable() {
 }
 
 // SIGINT and SIGTERM stay the game's own, which quits through the same path as a close.
-void InitializeVideo() {
+bool TryVideo() {
     SDL_SetMainReady();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // A driver the user names in SDL_VIDEODRIVER comes before this.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, RealDrivers().c_str());
-    if (IsSet("DISPLAY")) XErrors::Install();
     SDL_ClearError();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+// A busy X server now and then turns a connection away for the moment (EAGAIN), so a display
+// counts as unreachable only once it has turned away a few tries.
+void InitializeVideo() {
+    constexpr int TRIES = 5;
+    constexpr auto BETWEEN_TRIES = std::chrono::milliseconds{20};
+    if (IsSet("DISPLAY")) XErrors::Install();
+    for (int attempt = 1; !TryVideo(); ++attempt) {
         const std::string reason = SDL_GetError();
         SDL_Quit();
-        XErrors::Uninstall();
-        throw NoDisplayError(Unreachable() + " (" + reason + ")");
+        if (attempt == TRIES) {
+            XErrors::Uninstall();
+            throw NoDisplayError(Unreachable() + " (" + reason + ")");
+        }
+        std::this_thread::sleep_for(BETWEEN_TRIES);
     }
 }
 
