@@ -7,6 +7,10 @@
 
 #include "Scene/HeadlessRun.h"
 
+namespace engine {
+class Window;
+}  // namespace engine
+
 namespace CLI {
 class App;
 class Option;
@@ -30,7 +34,8 @@ public:
                            const volatile std::sig_atomic_t& stop) const;
 
 private:
-    int RunInWindow(HeadlessOptions options, std::ostream& out, std::ostream& err, const volatile std::sig_atomic_t& stop) const;
+    int RunInWindow(engine::Window& screen, HeadlessOptions options, std::ostream& out, std::ostream& err,
+                    const volatile std::sig_atomic_t& stop) const;
 
     std::string _screenshotPath;
     int _frames = 0;

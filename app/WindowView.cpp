@@ -1,7 +1,10 @@
 #include "WindowView.h"
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <iostream>
 
 #include "engine/ads/MobileAds.h"
 #include "engine/core/Engine.h"
@@ -17,10 +20,36 @@ constexpr int AD_WAIT_MILLISECONDS = 16;
 
 }  // namespace
 
-WindowView::WindowView(engine::Window& window, std::string screenshotPath, int frames, const volatile std::sig_atomic_t& stop)
-    : _window(window), _screenshotPath(std::move(screenshotPath)), _frames(frames), _stop(stop) {}
+WindowView::WindowView(engine::Window& window, std::string screenshotPath, int frames, const volatile std::sig_atomic_t& stop,
+                       std::ostream& err)
+    : _window(window), _screenshotPath(std::move(screenshotPath)), _frames(frames), _stop(stop), _err(err) {
+    engine::Window::SetConnectionLostHandler([this](const std::string& reason) { LoseDisplay(reason); });
+}
 
+WindowView::~WindowView() { engine::Window::SetConnectionLostHandler({}); }
+
+// The display is reached only while a frame is shown, so that is where it can be found gone.
 bool WindowView::Show(engine::Engine& engine, std::int64_t frame) {
+    _showing = &engine;
+    const bool goOn = ShowFrame(engine, frame);
+    _showing = nullptr;
+    return goOn;
+}
+
+// The display library cannot go on, and nor can the process; the quit saves what was played.
+void WindowView::LoseDisplay(const std::string& reason) {
+    std::string line = "arena: " + reason;
+    if (_showing) {
+        _showing->Quit();
+        if (const auto& failure = _showing->Failure()) line += "; " + *failure;
+    }
+    std::cout.flush();
+    _err << line << std::endl;
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+
+bool WindowView::ShowFrame(engine::Engine& engine, std::int64_t frame) {
     FitAds();
     if (!_window.PollEvents() || !WaitWhileAway(engine) || !WaitWhileAdShows(engine, frame)) return false;
     Draw();

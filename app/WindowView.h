@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 
 #include "Scene/HeadlessRun.h"
@@ -17,11 +18,16 @@ class Window;
 // come first: pointers reach the ads and the game's UI, a close ends the run, and while the
 // window is away (minimised, or without focus) or a full-screen ad covers it, the app is
 // paused and the game waits for it to come back, as a phone's game waits under an ad's own
-// screen.
+// screen. A display that goes away ends the process: the game quits, which saves the progress,
+// and the reason is the last line on `err`.
 class WindowView final : public RunView {
 public:
     // With a path, the picture is written there after that many frames and the run ends.
-    WindowView(engine::Window& window, std::string screenshotPath, int frames, const volatile std::sig_atomic_t& stop);
+    WindowView(engine::Window& window, std::string screenshotPath, int frames, const volatile std::sig_atomic_t& stop,
+               std::ostream& err);
+    ~WindowView() override;
+    WindowView(const WindowView&) = delete;
+    WindowView& operator=(const WindowView&) = delete;
 
     bool Show(engine::Engine& engine, std::int64_t frame) override;
     // Shows the reason over the last picture until the window is closed (or the run stopped);
@@ -36,6 +42,7 @@ public:
     const std::string& ScreenshotFailure() const { return _screenshotFailure; }
 
 private:
+    bool ShowFrame(engine::Engine& engine, std::int64_t frame);
     bool WaitWhileAway(engine::Engine& engine);
     bool WaitWhileAdShows(engine::Engine& engine, std::int64_t frame);
     // One picture of the ad and the events after it; false once the run is to end.
@@ -43,11 +50,14 @@ private:
     void FitAds() const;
     bool ScreenshotDue(std::int64_t frame) const { return !_screenshotPath.empty() && frame + _adFrames >= _frames; }
     void Screenshot();
+    [[noreturn]] void LoseDisplay(const std::string& reason);
 
     engine::Window& _window;
     std::string _screenshotPath;
     int _frames;
     const volatile std::sig_atomic_t& _stop;
+    std::ostream& _err;
+    engine::Engine* _showing = nullptr;  // the engine whose frame is being shown
     engine::SceneRenderer _scene;
     engine::CanvasRenderer _canvas;
     std::string _screenshotFailure;

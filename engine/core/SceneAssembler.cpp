@@ -7,6 +7,8 @@
 #include "engine/resources/VectorField.h"
 
 namespace engine {
+
+void ComponentReader::Check(std::function<void()> check) const { _assembler._wires.push_back(std::move(check)); }
 namespace {
 
 

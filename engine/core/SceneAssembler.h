@@ -35,6 +35,14 @@ public:
     void Value(const std::string& key, T& target) const {
         _fields.Read(key, target);
     }
+    // The same for a number that must lie within `range`.
+    template <typename T>
+    void Value(const std::string& key, T& target, const ValueRange<T>& range) const {
+        _fields.Read(key, target, range);
+    }
+
+    // Runs `check` once the references are wired, for what can be judged only with them.
+    void Check(std::function<void()> check) const;
 
     // An asset by resource path; required unless `optional`.
     template <typename T>

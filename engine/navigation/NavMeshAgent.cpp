@@ -282,13 +282,13 @@ bool NavMeshAgent::SurfaceHeight(const dtNavMeshQuery& query, std::uint64_t poly
 }
 
 void NavMeshAgent::ReadEditorData(const ComponentReader& reader) {
-    reader.Value("speed", _speed);
-    reader.Value("angularSpeed", _angularSpeed);
-    reader.Value("acceleration", _acceleration);
-    reader.Value("stoppingDistance", _stoppingDistance);
+    reader.Value("speed", _speed, AtLeast(0.0f));
+    reader.Value("angularSpeed", _angularSpeed, AtLeast(0.0f));
+    reader.Value("acceleration", _acceleration, AtLeast(0.0f));
+    reader.Value("stoppingDistance", _stoppingDistance, AtLeast(0.0f));
     reader.Value("autoBraking", _autoBraking);
-    reader.Value("radius", _radius);
-    reader.Value("height", _height);
+    reader.Value("radius", _radius, AtLeast(0.0f));
+    reader.Value("height", _height, AtLeast(0.0f));
     reader.Value("areaMask", _areaMask);
     reader.Value("updateRotation", _updateRotation);
     reader.Value("updateUpAxis", _updateUpAxis);

@@ -7,6 +7,7 @@
 #include "GameElements/UI/GameHud.h"
 #include "GameElements/UI/UIPanel.h"
 #include "Scene/ArenaScene.h"
+#include "Scene/RunLog.h"
 #include "Services/SaveSystem.h"
 #include "Utilities/Events.h"
 #include "Utilities/ServiceLocator.h"
@@ -19,27 +20,6 @@
 #include "engine/ui/Text.h"
 
 namespace {
-
-// Writes the game's log lines where the run prints.
-class RunLog final : public engine::LogSink {
-public:
-    RunLog(std::ostream& out, std::ostream& err, bool quiet) : _out(out), _err(err), _quiet(quiet) {
-        engine::Log::AddSink(this);
-    }
-    ~RunLog() override { engine::Log::RemoveSink(this); }
-    void Write(engine::LogLevel level, std::string_view text) override {
-        if (level == engine::LogLevel::Info) {
-            if (!_quiet) _out << text << '\n';
-            return;
-        }
-        _err << engine::ToString(level) << ": " << text << '\n';
-    }
-
-private:
-    std::ostream& _out;
-    std::ostream& _err;
-    bool _quiet;
-};
 
 HeadlessRun* current = nullptr;
 
@@ -85,6 +65,7 @@ int HeadlessRun::Run(const volatile std::sig_atomic_t& stop, RunView* view) {
     try {
         ArenaScene::Assemble(engine.GetScene(), _options.AssetsFolder);
     } catch (const std::exception& e) {
+        log.PrintRepeats();
         return Fail(std::string{"cannot assemble the arena: "} + e.what(), view, stop);
     }
     current = this;
@@ -108,6 +89,7 @@ int HeadlessRun::Run(const volatile std::sig_atomic_t& stop, RunView* view) {
     }
     // Quitting saves the progress, whether the run ended, was stopped or cannot go on.
     engine.Quit();
+    log.PrintRepeats();
     Unsubscribe();
     current = nullptr;
     if (const auto& failure = engine.Failure()) return Fail(*failure, view, stop);

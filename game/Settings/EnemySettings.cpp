@@ -20,7 +20,8 @@ std::unique_ptr<EnemySettings> EnemySettings::Read(const engine::AssetReader& re
     reader.Read("InWaveSpawnDelayInSeconds", settings->InWaveSpawnDelayInSeconds, AtLeast(0.0f));
     reader.Read("DespawnDelayAfterDead", settings->DespawnDelayAfterDead, AtLeast(0.0f));
     reader.Read("SpawnWaveRadius", settings->SpawnWaveRadius, AtLeast(0.0f));
-    reader.Read("AgentSetDestinationMinRate", settings->AgentSetDestinationMinRate, AtLeast(0.0f));
+    // An enemy next to the player would ask for a new path every frame.
+    reader.Read("AgentSetDestinationMinRate", settings->AgentSetDestinationMinRate, Above(0.0f));
     reader.Read("AgentSetDestinationMaxRate", settings->AgentSetDestinationMaxRate,
                 AtLeast(settings->AgentSetDestinationMinRate));
     // The squared distance to the player is divided by its square.

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <iostream>
 #include <sstream>
 #include <string>
 
@@ -468,7 +469,7 @@ TEST(WindowView, ClosingTheWindowSavesAndEndsTheRunWithExitCode0) {
         TestAssets assets;
         Window window;
         const volatile std::sig_atomic_t stop = 0;
-        WindowView view{window, "", 0, stop};
+        WindowView view{window, "", 0, stop, std::cerr};
         std::int64_t closedAt = 0;
         std::int64_t lastFrame = 0;
         ScriptedView scripted{view, [&](Engine&, std::int64_t frame) {
@@ -499,7 +500,7 @@ TEST(WindowView, AGameThatCannotGoOnShowsWhyUntilTheWindowIsClosed) {
     fs::remove(assets.AssetsFolder() / "Resources/Data/Levels/Level_1.json");
     Window window;
     const volatile std::sig_atomic_t stop = 0;
-    WindowView view{window, "", 0, stop};
+    WindowView view{window, "", 0, stop, std::cerr};
     std::string shown;
     int written = 0;
     ScriptedView scripted{view, [](Engine&, std::int64_t) {},

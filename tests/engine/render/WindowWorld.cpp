@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iostream>
 #include <sstream>
 
 #include <SDL2/SDL.h>
@@ -34,7 +35,7 @@ Vector2 WindowPoint(const Window& window, Vector2 screenPoint) {
 
 }  // namespace
 
-WindowWorld::WindowWorld(WorldData data) : TestWorld(data), _view(_window, "", 0, _neverStopped) {}
+WindowWorld::WindowWorld(WorldData data) : TestWorld(data), _view(_window, "", 0, _neverStopped, std::cerr) {}
 
 Image WindowWorld::Frame() {
     Camera* camera = Camera::Main();

@@ -168,6 +168,19 @@ std::function<void(const TestAssets&)> EditAsset(std::string file, std::string p
     return [=](const TestAssets& assets) { Edit(assets, file, pointer, value); };
 }
 
+// Changes the JSON of an asset file of the test's folder in place.
+std::function<void(const TestAssets&)> ChangeAsset(std::string file, std::function<void(engine::Json&)> change) {
+    return [=](const TestAssets& assets) {
+        const fs::path path = assets.AssetsFolder() / file;
+        engine::Json json = engine::Json::parse(ReadText(path));
+        change(json);
+        std::ofstream(path) << json.dump(4);
+    };
+}
+
+const std::string SCENE = "Scene/Arena.json";
+const std::string NAV_MESH_BUILDER = "/objects/4/components/1";
+
 const std::vector<BadRunCase>& BadRunCases() {
     using engine::Json;
     static const std::vector<BadRunCase> cases = {
@@ -242,6 +255,40 @@ const std::vector<BadRunCase>& BadRunCases() {
          ENEMY_TEMPLATE + ": field 'components[0]._health' names no object 'NoSuchChild'"},
         {"NoSpawnPoints", EditAsset("Scene/Arena.json", "/objects/2/components/0/_spawnPoints", Json::array()), 1,
          "Scene/Arena.json: field 'objects[2].components[0]._spawnPoints' must name at least one spawn point"},
+        // Values that cannot mean anything: negative sizes and radii, rates that leave a loop
+        // without a wait, numbers beyond a float, a box whose build would take gigabytes.
+        {"EnemyCapsuleOfNegativeRadius", EditAsset(ENEMY_TEMPLATE, "/components/2/radius", -1), 1,
+         ENEMY_TEMPLATE + ": field 'components[2].radius' must be at least 0 (it is -1)"},
+        {"PlayerAgentOfNegativeRadius", EditAsset(SCENE, "/objects/5/components/1/radius", -1), 1,
+         SCENE + ": field 'objects[5].components[1].radius' must be at least 0 (it is -1)"},
+        {"EnemyAgentOfNegativeHeight", EditAsset(ENEMY_TEMPLATE, "/components/4/height", -2), 1,
+         ENEMY_TEMPLATE + ": field 'components[4].height' must be at least 0 (it is -2)"},
+        {"NavMeshBoxOfNoSize", EditAsset(SCENE, NAV_MESH_BUILDER + "/_navMeshBuildSize", Json::array({0, 2, 0})), 1,
+         SCENE + ": field 'objects[4].components[1]._navMeshBuildSize' must hold numbers greater than 0 (it is [0, 2, 0])"},
+        {"NavMeshBoxOfGigabytes", EditAsset(SCENE, NAV_MESH_BUILDER + "/_navMeshBuildSize", Json::array({1e5, 2, 1e5})), 1,
+         SCENE + ": field 'objects[4].components[1]._navMeshBuildSize' is too large: the box of 100000 x 100000 covers up to "
+                 "351600001 tiles of 5.33333 units, more than the 4096 a navigation mesh holds"},
+        {"NavMeshBoxBeyondAFloat", EditAsset(SCENE, NAV_MESH_BUILDER + "/_navMeshBuildSize/0", 1e39), 1,
+         SCENE + ": field 'objects[4].components[1]._navMeshBuildSize' is out of range: 1e+39 does not fit in a 32-bit number"},
+        {"NavMeshChecksWithoutAWait", EditAsset(SCENE, NAV_MESH_BUILDER + "/_updateRate", 0), 1,
+         SCENE + ": field 'objects[4].components[1]._updateRate' must be greater than 0 (it is 0)"},
+        {"NavMeshOfNoVoxels", EditAsset(SCENE, "/objects/4/components/0/voxelSize", 0), 1,
+         SCENE + ": field 'objects[4].components[0].voxelSize' must be greater than 0 (it is 0)"},
+        {"PathUpdatesEveryFrame", EditAsset(SETTINGS, "/EnemySettings/AgentSetDestinationMinRate", 0), 1,
+         SETTINGS + ": field 'EnemySettings.AgentSetDestinationMinRate' must be greater than 0 (it is 0)"},
+        {"NoHitTimeForAnAttack",
+         ChangeAsset(SETTINGS, [](Json& json) { json["EnemySettings"]["HitTimePerAnimation"].erase("Attack1"); }), 1,
+         "cannot assemble the arena: {assets}/" + SETTINGS +
+             ": field 'EnemySettings.HitTimePerAnimation' has no entry for Attack1, the AttackType of {assets}/" + ENEMY +
+             " (template Enemy_Normal)"},
+        {"NoGameInstaller", ChangeAsset(SCENE, [](Json& json) { json["objects"].erase(0); }), 1,
+         "cannot assemble the arena: {assets}/" + SCENE +
+             ": the first object must hold the GameInstaller, which registers the game's services before any other component "
+             "starts; the scene has none"},
+        {"GameInstallerNotFirst",
+         ChangeAsset(SCENE, [](Json& json) { std::swap(json["objects"][0], json["objects"][1]); }), 1,
+         SCENE + ": the first object must hold the GameInstaller, which registers the game's services before any other "
+                 "component starts; it is on 'GameInstaller'"},
     };
     return cases;
 }
