@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/log/Log.h"
 #include "engine/resources/AssetError.h"
 #include "engine/resources/Json.h"
 
@@ -86,6 +87,17 @@ public:
         if (_json.contains(key)) target = Within(key, Convert<T>(_json.at(key), key), range);
     }
 
+    // For a record worth keeping in part: reads into `target` when present; a value the field
+    // cannot take is one warning line naming file and field, and `target` keeps what it holds.
+    template <typename T, typename... Range>
+    void ReadOrKeep(const std::string& key, T& target, const Range&... range) const {
+        try {
+            Read(key, target, range...);
+        } catch (const AssetError& error) {
+            Log::Warning(fmt::format("{}; it keeps its default, {}", error.what(), target));
+        }
+    }
+
     // `value`, read from the field `key`, when it lies within `range`; an error otherwise.
     template <typename T>
     T Within(const std::string& key, T value, const ValueRange<T>& range) const {
@@ -95,6 +107,8 @@ public:
 
     AssetReader Object(const std::string& key) const;
     std::optional<AssetReader> OptionalObject(const std::string& key) const;
+    // The same, where a field that is no object is one warning line and counts as left out.
+    std::optional<AssetReader> ObjectOrKeep(const std::string& key) const;
     std::vector<AssetReader> Array(const std::string& key, bool required = true) const;
     // The members of an object field, in order, as (key, reader of the value).
     std::vector<std::pair<std::string, AssetReader>> Members(const std::string& key, bool required = true) const;
