@@ -27,8 +27,9 @@ struct ValueRange {
 
     bool Contains(T value) const { return (MinExcluded ? value > Min : value >= Min) && value <= Max; }
 
-    // In words, as an error message puts it: "at least 1", "from 0 to 180".
+    // In words, as an error message puts it: "at least 1", "from 0 to 180", "at most 10000".
     std::string Describe() const {
+        if (Min == std::numeric_limits<T>::lowest() && !MinExcluded) return fmt::format("at most {}", Max);
         const std::string from = fmt::format("{} {}", MinExcluded ? "greater than" : "at least", Min);
         if (Max == std::numeric_limits<T>::max()) return from;
         return MinExcluded ? fmt::format("{} and at most {}", from, Max) : fmt::format("from {} to {}", Min, Max);
@@ -46,6 +47,10 @@ constexpr ValueRange<T> Above(T min) {
 template <typename T>
 constexpr ValueRange<T> Between(T min, T max) {
     return ValueRange<T>{min, max};
+}
+template <typename T>
+constexpr ValueRange<T> AtMost(T max) {
+    return ValueRange<T>{std::numeric_limits<T>::lowest(), max};
 }
 
 // Reads the fields of one JSON object of an asset file; every failure names file and field.
