@@ -191,7 +191,10 @@ TEST_P(ArenaCommand, EndsWithOneClearLineAndLosesNothing) {
     // The superuser reads and writes past every permission; the case runs as nobody instead.
     options.AsNobody = c.AsNobody && ::geteuid() == 0;
     const ChildProcess run = ChildProcess::Run(ARENA_EXECUTABLE, arguments, options);
+    if (options.AsNobody && !run.StartFailure.empty())
+        GTEST_SKIP() << "This case needs the user nobody, who cannot run the game here: " << run.StartFailure;
 
+    ASSERT_EQ(run.StartFailure, "");
     ASSERT_FALSE(run.TimedOut) << "the run never ended";
     EXPECT_EQ(run.ExitCode, c.ExitCode) << run.Err;
     const std::vector<std::string> errors = LinesOf(run.Err);
