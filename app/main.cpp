@@ -1,6 +1,7 @@
 #include <climits>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -82,6 +83,8 @@ int ClearData(engine::ConsoleSink& console) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Each line as it is written, also through a pipe or into a file (arena | tee).
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     CLI::App app{"arena: a single-player 3D arena shooter, in a window or headless"};
     app.set_version_flag("--version", std::string{"arena "} + ARENA_VERSION);
     HeadlessOptions options;

@@ -126,6 +126,7 @@ ChildProcess ChildProcess::Run(const std::string& program, const std::vector<std
     const auto end = std::chrono::steady_clock::now() + options.TimeLimit;
     bool outOpen = true;
     bool errOpen = true;
+    bool stopSent = false;
     while (outOpen || errOpen) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
@@ -137,6 +138,10 @@ ChildProcess ChildProcess::Run(const std::string& program, const std::vector<std
         if (::poll(fds, 2, static_cast<int>(left.count())) < 0 && errno != EINTR) break;
         if (fds[0].revents) ReadAvailable(out[0], child.Out, outOpen);
         if (fds[1].revents) ReadAvailable(err[0], child.Err, errOpen);
+        if (!stopSent && !options.StopOnOut.empty() && child.Out.find(options.StopOnOut) != std::string::npos) {
+            ::kill(pid, SIGTERM);
+            stopSent = true;
+        }
     }
     ::close(out[0]);
     ::close(err[0]);

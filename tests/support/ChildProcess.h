@@ -13,6 +13,7 @@ struct ChildProcess {
         // a copy that every user can reach, since the build's folder may lie where it cannot.
         bool AsNobody = false;
         std::chrono::seconds TimeLimit{120};
+        std::string StopOnOut;  // once the output holds this, the run is sent SIGTERM
     };
 
     static ChildProcess Run(const std::string& program, const std::vector<std::string>& arguments, const Options& options);
