@@ -1,5 +1,6 @@
 #include <climits>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -102,6 +103,8 @@ int ClearData(engine::ConsoleSink& console, const std::string& holder) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Each line as it is written, also through a pipe or into a file (arena | tee).
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     CLI::App app{"arena: a single-player 3D arena shooter, in a window or headless"};
     app.set_version_flag("--version", std::string{"arena "} + ARENA_VERSION);
     HeadlessOptions options;

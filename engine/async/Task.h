@@ -113,7 +113,11 @@ public:
 
     bool IsCompleted() const { return !_handle || _handle.done(); }
 
-    bool await_ready() const noexcept { return _handle.done(); }
+    // An empty or moved-from task holds no operation to wait for: awaiting it is an error.
+    bool await_ready() const {
+        if (!_handle) throw std::logic_error("Awaiting a Task that holds no operation (empty or moved from).");
+        return _handle.done();
+    }
     void await_suspend(std::coroutine_handle<> waiter) noexcept { _handle.promise().Continuation = waiter; }
     T await_resume() { return _handle.promise().TakeResult(); }
 

@@ -24,7 +24,7 @@ inline constexpr std::string_view DAMAGED_FILE_SUFFIX = ".damaged-";
 // Keeps one record in memory and persists it as a JSON text file, on request and, while
 // auto-saving is on, after every interval of game time. T offers `engine::Json ToJson() const`
 // and `static T FromJson(const engine::AssetReader&)`, which throws engine::AssetError for
-// JSON that is not a T.
+// JSON that cannot be taken as a T at all.
 //
 // Nothing the player saved is lost: a file that cannot be read or taken as a record is moved
 // aside, never written over; where it cannot be moved, nothing is saved in this run. The text

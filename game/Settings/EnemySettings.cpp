@@ -16,8 +16,9 @@ std::unique_ptr<EnemySettings> EnemySettings::Read(const engine::AssetReader& re
         settings->HitTimePerAnimation.emplace_back(type, reader.Within(key, seconds, AtLeast(0.0f)));
     }
     reader.Read("BaseImpulseDistance", settings->BaseImpulseDistance, AtLeast(0.0f));
-    // Both are waits, which take no negative time.
-    reader.Read("InWaveSpawnDelayInSeconds", settings->InWaveSpawnDelayInSeconds, AtLeast(0.0f));
+    // A negative one ends each wave after its first enemy: its wait rejects it as the wave plays.
+    reader.Read("InWaveSpawnDelayInSeconds", settings->InWaveSpawnDelayInSeconds);
+    // A wait, which takes no negative time.
     reader.Read("DespawnDelayAfterDead", settings->DespawnDelayAfterDead, AtLeast(0.0f));
     reader.Read("SpawnWaveRadius", settings->SpawnWaveRadius, AtLeast(0.0f));
     // An enemy next to the player would ask for a new path every frame.

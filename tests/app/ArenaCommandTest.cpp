@@ -287,7 +287,10 @@ TEST_P(ArenaCommand, EndsWithOneClearLineAndLosesNothing) {
     const std::string program = c.Launcher.empty() ? ARENA_EXECUTABLE : Expand(c.Launcher.front(), place);
     if (!c.Launcher.empty()) arguments.erase(arguments.begin());
     const ChildProcess run = ChildProcess::Run(program, arguments, options);
+    if (options.AsNobody && !run.StartFailure.empty())
+        GTEST_SKIP() << "This case needs the user nobody, who cannot run the game here: " << run.StartFailure;
 
+    ASSERT_EQ(run.StartFailure, "");
     ASSERT_FALSE(run.TimedOut) << "the run never ended";
     EXPECT_EQ(run.ExitCode, c.ExitCode) << run.Err;
     const std::vector<std::string> errors = LinesOf(run.Err);
@@ -308,5 +311,27 @@ TEST_P(ArenaCommand, EndsWithOneClearLineAndLosesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Arena, ArenaCommand, ::testing::ValuesIn(CommandCases()),
                          [](const auto& info) { return std::string{info.param.Name}; });
+
+// Through a pipe, as `arena | tee` reads it, each line arrives when it is written: the first
+// level's start is seen, and the run stopped, long before that level ends.
+TEST(ArenaOutput, EachLineArrivesThroughAPipeWhenItIsWritten) {
+    const Place place;
+    std::string settings = ReadText(place.AssetsFolder() / "Resources/Settings/GameSettings.json");
+    const std::string countdown = "\"LevelCountdownDurationInSeconds\": 5";
+    ASSERT_NE(settings.find(countdown), std::string::npos);
+    place.Author("Resources/Settings/GameSettings.json",
+                 settings.replace(settings.find(countdown), countdown.size(), "\"LevelCountdownDurationInSeconds\": 30"));
+    std::vector<std::string> arguments;
+    for (const std::string& argument : Play({"--realtime"})) arguments.push_back(Expand(argument, place));
+    // Quiet runs print little, so a block-buffered output holds it all until the end.
+    ChildProcess::Options options;
+    options.WorkingFolder = place.Work().string();
+    options.StopOnOut = "Level 1 starts\n";
+    const ChildProcess run = ChildProcess::Run(ARENA_EXECUTABLE, arguments, options);
+    ASSERT_FALSE(run.TimedOut);
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_NE(run.Out.find("Level 1 starts\n"), std::string::npos) << run.Out;
+    EXPECT_EQ(run.Out.find("Level 1 won"), std::string::npos) << "the stop came only after the run had ended:\n" << run.Out;
+}
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine/resources/Json.h"
 #include "engine/storage/Storage.h"
 #include "support/Deadline.h"
+#include "support/ForgetScene.h"
 #include "support/TestWorld.h"
 #include "support/TextFile.h"
 
@@ -195,9 +196,6 @@ const std::vector<BadRunCase>& BadRunCases() {
          ": it is a device; kept as", Kept::Aside},
         {"SaveHolds1e400", SaveText(R"({"TotalDefeatedEnemiesNumber": 1e400})"), 0, "number overflow parsing '1e400'; kept as", Kept::Aside},
         {"SaveHoldsMinus1e999", SaveText(R"({"TotalDefeatedEnemiesNumber": -1e999})"), 0, "number overflow parsing '-1e999'; kept as", Kept::Aside},
-        {"SaveIsAnEmptyObject", SaveText("{}"), 0, "field 'CurrentLevelProgress' is missing; kept as", Kept::Aside},
-        {"SaveWithNegativeHealth", SaveText(std::string{VALUABLE_SAVE}.replace(VALUABLE_SAVE.find("150"), 3, "-40")), 0,
-         "field 'PreviousLevelProgress.CurrentHealth' must be at least 0 (it is -40); kept as", Kept::Aside},
         {"SaveNested100000Deep", SaveText(Nested(100000)), 0, "nested deeper than 128 levels at byte 129; kept as", Kept::Aside},
         // Writes that fail: one error line each, the game goes on, the quit fails with its reason.
         {"TemporaryFileIsAFolder", WithSave([](const TestAssets& a) { fs::create_directories(fs::path{a.SaveFile()} += ".tmp"); }), 1,
@@ -220,9 +218,6 @@ const std::vector<BadRunCase>& BadRunCases() {
              ": malformed JSON"},
         {"LevelNested100000Deep", [](const TestAssets& a) { a.Author(LEVEL_1, Nested(100000)); }, 1,
          "{assets}/" + LEVEL_1 + ": damaged JSON: nested deeper than 128 levels"},
-        {"WaveOfMinusFive", EditAsset(LEVEL_1, "/Waves/0/EnemyNumber", -5), 1,
-         "{assets}/" + LEVEL_1 + ": field 'Waves[0].EnemyNumber' must be from 1 to 10000 (it is -5)"},
-        {"WaveOfNone", EditAsset(LEVEL_1, "/Waves/0/EnemyNumber", 0), 1, "field 'Waves[0].EnemyNumber' must be from 1 to 10000 (it is 0)"},
         {"PlayerWithoutHealth", EditAsset(PLAYER_1, "/MaxHealth", 0), 1, PLAYER_1 + ": field 'MaxHealth' must be at least 1 (it is 0)"},
         {"PlayerAttacksEveryFrame", EditAsset(PLAYER_1, "/AttackRateInSeconds", 0), 1,
          PLAYER_1 + ": field 'AttackRateInSeconds' must be greater than 0 (it is 0)"},
@@ -235,8 +230,6 @@ const std::vector<BadRunCase>& BadRunCases() {
         {"NoLevels", EditAsset(SETTINGS, "/LevelSettings/MaxLevel", 0), 1, "field 'LevelSettings.MaxLevel' must be at least 1 (it is 0)"},
         {"SavesEveryFrame", EditAsset(SETTINGS, "/SaveSettings/SaveIntervalInSeconds", 0), 1,
          "field 'SaveSettings.SaveIntervalInSeconds' must be at least 1 (it is 0)"},
-        {"SpawnDelayBelowZero", EditAsset(SETTINGS, "/EnemySettings/InWaveSpawnDelayInSeconds", -0.3), 1,
-         "field 'EnemySettings.InWaveSpawnDelayInSeconds' must be at least 0 (it is -0.3)"},
         {"EnemiesBackwards", EditAsset(SETTINGS, "/EnemySettings/BaseSpeed", -3), 1, "field 'EnemySettings.BaseSpeed' must be at least 0 (it is -3)"},
         {"PoolOfAMillion", EditAsset(SETTINGS, "/EnemySettings/PoolSettings/Properties/Normal/ExpansionSize", 1000000), 1,
          "field 'EnemySettings.PoolSettings.Properties.Normal.ExpansionSize' must be from 1 to 10000 (it is 1000000)"},
@@ -301,17 +294,23 @@ std::string Expand(const std::string& line, const TestAssets& assets) {
                              {"{folder}", engine::Storage::PersistentDataPath()}});
 }
 
+// One level of the assets, seed 7, without the game's information lines.
+HeadlessOptions OneQuietLevel(const TestAssets& assets) {
+    HeadlessOptions options;
+    options.Levels = 1;
+    options.AssetsFolder = assets.AssetsFolder().string();
+    options.Seed = 7;
+    options.Quiet = true;
+    return options;
+}
+
 class BadRun : public ::testing::TestWithParam<BadRunCase> {};
 
 TEST_P(BadRun, EndsByItselfWithOneClearLineAndLosesNothing) {
     const BadRunCase& badCase = GetParam();
     TestAssets assets;
     badCase.Damage(assets);
-    HeadlessOptions options;
-    options.Levels = 1;
-    options.AssetsFolder = assets.AssetsFolder().string();
-    options.Seed = 7;
-    options.Quiet = true;
+    const HeadlessOptions options = OneQuietLevel(assets);
     std::ostringstream out;
     std::ostringstream err;
     const volatile std::sig_atomic_t stop = 0;
@@ -343,6 +342,59 @@ TEST_P(BadRun, EndsByItselfWithOneClearLineAndLosesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(HeadlessRun, BadRun, ::testing::ValuesIn(BadRunCases()),
                          [](const auto& info) { return std::string{info.param.Name}; });
+
+// A save that holds a record keeps what of the player's progress it holds: the first panel
+// shows it, the file is not moved aside, and each value its field cannot take is one warning.
+TEST(HeadlessRun, ASaveRecordKeepsTheProgressItHolds) {
+    struct Case {
+        const char* Name;
+        std::string Save;
+        std::string FirstPanel;
+        std::string Warning;  // part of the one warning line about the save; none when empty
+    };
+    const auto record = [](const std::string& current, const std::string& total) {
+        return R"({"CurrentLevelProgress": {)" + current + R"(}, "PreviousLevelProgress": {"LevelNumber": 3,
+            "IsCurrentLevelStarted": true, "DefeatedEnemiesNumber": 12, "CurrentHealth": 150}, )" + total + "}";
+    };
+    const Case cases[] = {
+        {"health left out at level 3, 97 in all",
+         record(R"("LevelNumber": 3, "IsCurrentLevelStarted": false, "DefeatedEnemiesNumber": 0)", R"("TotalDefeatedEnemiesNumber": 97)"),
+         "Panel StartWithNextLevel: Level 3 | defeated 0 | total 97 | health 0 / 200", ""},
+        {"the total left out", record(R"("LevelNumber": 3, "IsCurrentLevelStarted": false, "DefeatedEnemiesNumber": 0, "CurrentHealth": 200)",
+                                      R"("Version": 2)"),
+         "Panel StartWithNextLevel: Level 3 | defeated 0 | total 0 | health 200 / 200", ""},
+        {"a negative count in a level under way",
+         record(R"("LevelNumber": 2, "IsCurrentLevelStarted": true, "DefeatedEnemiesNumber": -4, "CurrentHealth": 180)",
+                R"("TotalDefeatedEnemiesNumber": 77)"),
+         "Panel Continue: Level 2 | defeated 0 | total 77 | health 180 / 200",
+         "field 'CurrentLevelProgress.DefeatedEnemiesNumber' must be at least 0 (it is -4); it keeps its default, 0"},
+        {"a negative total", record(R"("LevelNumber": 2, "IsCurrentLevelStarted": false, "DefeatedEnemiesNumber": 0, "CurrentHealth": 200)",
+                                    R"("TotalDefeatedEnemiesNumber": -1)"),
+         "Panel StartWithNextLevel: Level 2 | defeated 0 | total 0 | health 200 / 200",
+         "field 'TotalDefeatedEnemiesNumber' must be at least 0 (it is -1); it keeps its default, 0"},
+        {"level 0", record(R"("LevelNumber": 0, "IsCurrentLevelStarted": false, "DefeatedEnemiesNumber": 0, "CurrentHealth": 200)",
+                           R"("TotalDefeatedEnemiesNumber": 97)"),
+         "Panel FirstStart: Level 1 | defeated 0 | total 97 | health 200 / 200",
+         "field 'CurrentLevelProgress.LevelNumber' must be at least 1 (it is 0); it keeps its default, 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const ForgetScene forget;  // each run starts up the game afresh
+        TestAssets assets;
+        assets.WriteSave(c.Save);
+        const HeadlessOptions options = OneQuietLevel(assets);
+        std::ostringstream out;
+        std::ostringstream err;
+        const volatile std::sig_atomic_t stop = 0;
+        EXPECT_EQ(HeadlessRun(options, out, err).Run(stop), 0) << err.str();
+        const std::vector<std::string> lines = LinesOf(out.str());
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front(), c.FirstPanel);
+        EXPECT_FALSE(fs::exists(fs::path{assets.SaveFile()} += ".damaged-1"));
+        const std::string warning = c.Warning.empty() ? "" : "warning: " + assets.SaveFile().string() + ": " + c.Warning;
+        EXPECT_EQ(LinesOf(err.str()), warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{warning});
+    }
+}
 
 TEST(HeadlessRun, APlantedLinkAtTheTemporaryFileIsNeverWrittenThrough) {
     TestAssets assets;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ TEST(EnemySpawner, KeepsTheLevelsWaveTimetable) {
          0.3f, NEVER, {2.0}, {2.0}, 1, 1},
         {"a negative in-wave delay ends each wave after its first enemy", {Wave(0.0f, 3), Wave(1.0f, 3)}, -0.3f,
          NEVER, {FRAME, 1.0}, {FRAME, 1.0}, 2, 2},
+        {"an in-wave delay that is not a number ends each wave after its first enemy", {Wave(0.0f, 3), Wave(1.0f, 3)},
+         std::numeric_limits<float>::quiet_NaN(), NEVER, {FRAME, 1.0}, {FRAME, 1.0}, 2, 2},
         {"a reset during a wave places nothing more and returns every enemy", {Wave(0.0f, 5), Wave(4.0f, 2)}, 0.3f,
          0.7, {FRAME}, {FRAME, 0.3, 0.6}, 0, 0},
     };
