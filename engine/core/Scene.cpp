@@ -33,7 +33,10 @@ Scene::~Scene() { Unload(); }
 GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
     auto object = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& ref = *object;
-    _objects.push_back(std::move(object));
+    {
+        const ArenaScope shared{nullptr};
+        _objects.push_back(std::move(object));
+    }
     if (parent) ref.GetTransform().SetParent(parent, false);
     return ref;
 }
@@ -61,6 +64,8 @@ void Scene::EnableComponent(Component& c) {
         Guarded([&] { c.Awake(); });
     }
     if (!c._enabled || c._enableCalled || !c._gameObject->ActiveInHierarchy()) return;
+    // Enabling enters the component into lists that outlive any instance.
+    const ArenaScope shared{nullptr};
     c._enableCalled = true;
     Guarded([&] { c.OnEnable(); });
     if (c._started && c._enableCalled) List(c);
@@ -73,6 +78,7 @@ void Scene::EnableComponent(Component& c) {
 void Scene::DisableComponent(Component& c) {
     if (!c._enableCalled) return;
     c._enableCalled = false;
+    const ArenaScope shared{nullptr};
     Unlist(c);
     Guarded([&] { c.OnDisable(); });
 }
@@ -94,6 +100,7 @@ void Scene::Deactivate(GameObject& object) {
 
 void Scene::Destroy(GameObject& object) {
     if (object.IsDestroyed()) return;
+    const ArenaScope shared{nullptr};
     if (CallbacksRun() && object.ActiveInHierarchy()) Deactivate(object);
     object.MarkTreeDestroyed();
     // Held callbacks leave its components enabled, but never updated again.
@@ -136,6 +143,7 @@ std::vector<Scene::UpdateEntry>::iterator Scene::FindEntry(std::uint64_t order) 
 void Scene::List(Component& c) {
     if (c._listed || c._skipsUpdate) return;
     c._listed = true;
+    const ArenaScope shared{nullptr};
     const auto at = FindEntry(c._order);
     if (at != _updating.end() && at->Order == c._order) {
         at->Target = &c;  // left and back within one frame
@@ -190,8 +198,19 @@ void Scene::FreeDestroyed() {
         auto gone = [](const Component* c) { return c->IsDestroyed(); };
         std::erase_if(_components, gone);
         std::erase_if(_pendingStart, gone);
-        std::erase_if(_objects, [](const std::unique_ptr<GameObject>& o) { return o->IsDestroyed(); });
+        EraseObjects([](const GameObject& o) { return o.IsDestroyed(); });
     }
+}
+
+template <typename Predicate>
+void Scene::EraseObjects(Predicate&& erased) {
+    // An object's memory may lie in its instance's arena: the holds go after every object is gone.
+    _releasedArenas.clear();
+    for (const auto& object : _objects)
+        if (object->_arena && erased(*object)) _releasedArenas.push_back(object->_arena);
+    std::erase_if(_objects, [&](const std::unique_ptr<GameObject>& o) { return erased(*o); });
+    for (Arena* arena : _releasedArenas) arena->Release();
+    _releasedArenas.clear();
 }
 
 void Scene::BroadcastApplicationPause(bool paused) {
@@ -224,7 +243,7 @@ void Scene::Unload() {
     _updating.clear();
     _pendingStart.clear();
     _destroyed.clear();
-    _objects.clear();
+    EraseObjects([](const GameObject&) { return true; });
     _loaded = false;
     --_batchDepth;
 }
