@@ -162,7 +162,10 @@ void Scheduler::ResumeInOrder() {
     while (WaitNode* node = _ready.Head) {
         Remove(_ready, *node);
         node->_place = WaitNode::Place::None;
-        node->_handle.resume();
+        if (node->_cancelled)
+            detail::ResumeCancelled(node->_handle, node->_fireAndForget, node->_where);
+        else
+            node->_handle.resume();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <coroutine>
 #include <cstdint>
+#include <source_location>
 #include <vector>
 
 #include "engine/async/Cancellation.h"
@@ -21,6 +22,11 @@ public:
     ~WaitNode() { Unlink(); }
 
     bool WasCancelled() const { return _cancelled; }
+    // How a cancellation ends the task that waits here (see detail::ResumeCancelled).
+    void EndsAs(bool fireAndForget, std::source_location where) {
+        _fireAndForget = fireAndForget;
+        _where = where;
+    }
 
 private:
     friend class Scheduler;
@@ -38,7 +44,9 @@ private:
     double _due = 0.0;
     std::int64_t _startFrame = 0;
     std::uint64_t _order = 0;  // when it was parked, among all waits
+    std::source_location _where;
     bool _cancelled = false;
+    bool _fireAndForget = false;
 };
 
 // Resumes parked waits at the frame's update step: those whose time has come, one-frame
