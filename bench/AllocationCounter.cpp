@@ -19,7 +19,9 @@ std::size_t bench::ThreadAllocationCount() { return threadAllocations; }
 
 #if defined(__SANITIZE_ADDRESS__)
 
-#include <sanitizer/allocator_interface.h>
+// The sanitizer's runtime offers it; GCC ships no header that declares it.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
+                                                         void (*free_hook)(const volatile void*));
 
 namespace {
 void OnMalloc(const volatile void*, std::size_t) { Count(); }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Utilities/BehaviourTree/Node.h"
+#include "Utilities/BehaviourTree/NodeBlock.h"
 #include "engine/async/Cancellation.h"
 
 namespace BehaviourTree {
@@ -28,12 +29,17 @@ protected:
 
     virtual std::unique_ptr<Node> SetupTree() = 0;
 
-    // Called by the deriving tree's constructor once its own fields are ready.
-    void Initialize() { _root = SetupTree(); }
+    // Called by the deriving tree's constructor once its own fields are ready. The nodes and
+    // lists SetupTree makes go to the tree's block.
+    void Initialize() {
+        const NodeBlock::Scope building{_block};
+        _root = SetupTree();
+    }
 
     engine::CancellationTokenSource _taskCancellationTokenSource;
 
 private:
+    NodeBlock _block;  // before the root: the nodes go before their memory
     std::unique_ptr<Node> _root;
 };
 
