@@ -40,7 +40,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c._gameObject = this;
     c._transform = _transform;
-    c.SetName(Name());
+    c.ShareName(*this);
     _components.push_back(std::move(component));
     _scene->Register(c);
     if (_scene->CallbacksRun() && ActiveInHierarchy()) _scene->EnableComponent(c);

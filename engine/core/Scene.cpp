@@ -182,7 +182,7 @@ void Scene::PrefetchAhead(std::size_t cursor) const {
     if (cursor + OBJECT_AHEAD < _updating.size())
         if (const Component* c = _updating[cursor + OBJECT_AHEAD].Target) Prefetch(c, 0, 4);
     if (cursor + TRANSFORM_AHEAD < _updating.size())
-        if (const Component* c = _updating[cursor + TRANSFORM_AHEAD].Target) Prefetch(&c->GetTransform(), 2, 5);
+        if (const Component* c = _updating[cursor + TRANSFORM_AHEAD].Target) Prefetch(&c->GetTransform(), 1, 4);
 }
 
 void Scene::FreeDestroyed() {
