@@ -30,6 +30,7 @@ constexpr std::size_t CACHE_LINE = 64;
 constexpr std::size_t COLOURS = 16;
 
 thread_local Arena* current = nullptr;
+thread_local Arena* instance = nullptr;
 
 std::size_t RoundUp(std::size_t value, std::size_t to) { return (value + to - 1) / to * to; }
 
@@ -97,6 +98,8 @@ std::byte* DataOf(Arena::Page* page) { return reinterpret_cast<std::byte*>(page)
 }  // namespace
 
 Arena* Arena::Current() { return current; }
+
+Arena* Arena::OfInstance() { return instance; }
 
 bool Arena::IsArenaMemory(const void* pointer) {
     const auto address = reinterpret_cast<std::uintptr_t>(pointer);
@@ -190,6 +193,10 @@ void Arena::Free(void* pointer, std::size_t size) {
 ArenaScope::ArenaScope(Arena* arena) : _previous(current) { current = arena; }
 
 ArenaScope::~ArenaScope() { current = _previous; }
+
+InstanceScope::InstanceScope(Arena* arena) : _previous(instance) { instance = arena; }
+
+InstanceScope::~InstanceScope() { instance = _previous; }
 
 Arena* ArenaScope::ForOwner(const void* owner) {
     Arena* arena = current;

@@ -4,11 +4,14 @@
 
 namespace engine {
 
-// The memory of one template instance: its objects, its components and what they allocate
-// while they are built and created, laid out one after the other in pages of its own, so
-// that a frame visiting thousands of instances finds each one's memory in a few lines.
+// The memory of one template instance: its objects, its components and what their
+// constructors allocate, laid out one after the other in pages of its own, so that a frame
+// visiting thousands of instances finds each one's memory in a few lines.
 //
-// While an arena is current on a thread, every `new` of that thread is served from it. A
+// While an arena is current on a thread, every `new` of that thread is served from it. It is
+// current while a template's objects are built; their creation hooks run with the arena only
+// as the instance's (InstanceScope), since a hook may well hand what it allocates to others:
+// what belongs to the instance alone and is made there (a behaviour tree) asks for it. A
 // small block deleted goes on the arena's list for its size and serves the next request of
 // that size, so that the temporaries of building leave few holes; the pages go back all at
 // once when the last object built in the arena is gone. The pages come from one reserved range, with huge pages
@@ -19,6 +22,8 @@ class Arena {
 public:
     // The arena that serves this thread's `new`, if any.
     static Arena* Current();
+    // The arena of the instance whose creation hooks run now, if any.
+    static Arena* OfInstance();
     // Whether the memory lies in the range arenas are made from.
     static bool IsArenaMemory(const void* pointer);
     // The arena a block of arena memory belongs to; none for other memory.
@@ -78,6 +83,18 @@ public:
     // The arena of the object that owns what grows next: that arena when the owner lives in
     // the current one, else none, so that a shared list never grows into an instance's pages.
     static Arena* ForOwner(const void* owner);
+
+private:
+    Arena* _previous;
+};
+
+// Makes an arena the instance's (or none) for a scope: OfInstance answers it.
+class InstanceScope {
+public:
+    explicit InstanceScope(Arena* arena);
+    ~InstanceScope();
+    InstanceScope(const InstanceScope&) = delete;
+    InstanceScope& operator=(const InstanceScope&) = delete;
 
 private:
     Arena* _previous;

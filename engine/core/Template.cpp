@@ -36,10 +36,11 @@ GameObject& Instantiate(const Template& recipe, Transform* parent) {
     Scene& scene = parent ? parent->GetScene() : Engine::Current().GetScene();
     // The objects built hold the arena from here on; the last of them to go returns it.
     Arena* arena = Arena::Create();
-    const ArenaScope scope{arena};
+    const InstanceScope creating{arena};
     scene.BeginBatch();
     GameObject* root = nullptr;
     try {
+        const ArenaScope building{arena};
         root = &recipe.Build(scene, parent);
     } catch (...) {
         scene.EndBatch(nullptr);

@@ -19,6 +19,8 @@ public:
 
     void* Allocate(std::size_t size, std::size_t alignment);
     bool Contains(const void* pointer) const;
+    // Asks for the memory in use ahead of its use.
+    void Prefetch() const;
 
     // Opens a block for a scope, and the one open before again after it.
     class Scope {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include "Utilities/BehaviourTree/Node.h"
@@ -16,9 +17,18 @@ public:
     Tree(const Tree&) = delete;
     Tree& operator=(const Tree&) = delete;
 
+    // A tree made while an instance is created lies in the instance's arena, and so does
+    // what it builds: its nodes, their lists and what SetupTree allocates besides.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* tree, std::size_t size);
+
     // Evaluates the root, if there is one; the result is not used.
     virtual void Update() {
-        if (_root) _root->Evaluate();
+        if (!_root) return;
+        // Every node is asked for at once: walked one after the other, each would wait for
+        // the one before it.
+        _block.Prefetch();
+        _root->Evaluate();
     }
 
     // Cancels the current task source; a new one is the deriving tree's to make.
@@ -31,10 +41,7 @@ protected:
 
     // Called by the deriving tree's constructor once its own fields are ready. The nodes and
     // lists SetupTree makes go to the tree's block.
-    void Initialize() {
-        const NodeBlock::Scope building{_block};
-        _root = SetupTree();
-    }
+    void Initialize();
 
     engine::CancellationTokenSource _taskCancellationTokenSource;
 

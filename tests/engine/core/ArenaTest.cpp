@@ -17,7 +17,7 @@ namespace {
 
 constexpr float DT = 1.0f / 60.0f;
 
-// A component whose constructor and creation allocate, as a game's do.
+// A component whose constructor and creation hook allocate, as a game's do.
 class Holder : public Component {
 public:
     Holder() : Parts(std::make_unique<std::vector<int>>(64, 7)) {}
@@ -45,8 +45,8 @@ protected:
     static std::vector<const void*> MemoryOf(GameObject& root) {
         auto& holder = *root.GetComponent<Holder>();
         GameObject& part = root.GetTransform().GetChild(0)->GetGameObject();
-        return {&root, &root.GetTransform(), &holder, holder.Parts.get(), holder.Parts->data(), holder.MadeAtCreation.get(),
-                holder.MadeAtCreation->data(), root.Components().data(), &part, &part.GetTransform()};
+        return {&root, &root.GetTransform(), &holder, holder.Parts.get(), holder.Parts->data(), root.Components().data(),
+                &part, &part.GetTransform()};
     }
 
     Engine engine;
@@ -59,6 +59,8 @@ TEST_F(ArenaTest, AnInstancesObjectsAndWhatTheyAllocateComeFromItsArena) {
     ASSERT_NE(arena, nullptr);
     for (const void* memory : MemoryOf(root)) EXPECT_TRUE(arena->Contains(memory));
     EXPECT_EQ(root.GetTransform().GetChild(0)->GetGameObject().GetArena(), arena);
+    // A creation hook may hand what it allocates to others: the heap's, unless it asks.
+    EXPECT_FALSE(Arena::IsArenaMemory(root.GetComponent<Holder>()->MadeAtCreation.get()));
 
     // What others own stays theirs: the container's list of children, the scene's lists.
     EXPECT_EQ(container.GetGameObject().GetArena(), nullptr);

@@ -1,0 +1,23 @@
+#include "Utilities/BehaviourTree/Tree.h"
+
+#include <new>
+
+#include "engine/core/Arena.h"
+
+namespace BehaviourTree {
+
+void* Tree::operator new(std::size_t size) {
+    if (engine::Arena* arena = engine::Arena::OfInstance())
+        if (void* tree = arena->Allocate(size, alignof(std::max_align_t))) return tree;
+    return ::operator new(size);
+}
+
+void Tree::operator delete(void* tree, std::size_t size) { ::operator delete(tree, size); }
+
+void Tree::Initialize() {
+    const engine::ArenaScope building{engine::Arena::Of(this)};
+    const NodeBlock::Scope nodes{_block};
+    _root = SetupTree();
+}
+
+}  // namespace BehaviourTree
