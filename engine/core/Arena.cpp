@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +16,9 @@ namespace engine {
 struct Arena::Page {
     Page* Next;    // in its arena, or in the free pages
     Arena* Owner;  // none while free
+    // The owner's hot memory, in every page of it, so that an object's page tells it.
+    const std::byte* Hot;
+    std::size_t HotLines;
 };
 
 namespace {
@@ -121,6 +125,8 @@ Arena* Arena::Create() {
     auto* arena = new (data) Arena;
     page->Next = nullptr;
     page->Owner = arena;
+    page->Hot = nullptr;
+    page->HotLines = 0;
     arena->_pages = page;
     arena->_next = data + RoundUp(sizeof(Arena), GRAIN) + NextColour(space) * CACHE_LINE;
     arena->_end = reinterpret_cast<std::byte*>(page) + PAGE;
@@ -148,6 +154,8 @@ bool Arena::NewPage() {
     if (!page) return false;
     page->Owner = this;
     page->Next = _pages;
+    page->Hot = _pages->Hot;
+    page->HotLines = _pages->HotLines;
     _pages = page;
     _next = DataOf(page);
     _end = reinterpret_cast<std::byte*>(page) + PAGE;
@@ -188,6 +196,30 @@ void Arena::Free(void* pointer, std::size_t size) {
     }
     _inUse -= rounded;
     ARENA_POISON(block, rounded);
+}
+
+void Arena::MarkHot(const void* begin, const void* end) {
+    // More than this would cost the loop more than the waits it saves.
+    constexpr std::size_t MOST_HOT_LINES = 48;
+    if (end <= begin) return;
+    const auto* first = reinterpret_cast<const std::byte*>(reinterpret_cast<std::uintptr_t>(begin) & ~(CACHE_LINE - 1));
+    const auto lines = static_cast<std::size_t>(static_cast<const std::byte*>(end) - first + CACHE_LINE - 1) / CACHE_LINE;
+    for (Page* page = _pages; page; page = page->Next) {
+        page->Hot = first;
+        page->HotLines = std::min(lines, MOST_HOT_LINES);
+    }
+}
+
+void Arena::PrefetchPageOf(const void* object) {
+    if (IsArenaMemory(object)) __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(object) & ~(PAGE - 1)));
+}
+
+void Arena::PrefetchHot(const void* object, const void*& last) {
+    if (!IsArenaMemory(object)) return;
+    const auto* page = reinterpret_cast<const Page*>(reinterpret_cast<std::uintptr_t>(object) & ~(PAGE - 1));
+    if (!page->Hot || page->Hot == last) return;
+    last = page->Hot;
+    for (std::size_t line = 0; line < page->HotLines; ++line) __builtin_prefetch(page->Hot + line * CACHE_LINE);
 }
 
 ArenaScope::ArenaScope(Arena* arena) : _previous(current) { current = arena; }

@@ -36,6 +36,15 @@ public:
     std::size_t BytesInUse() const { return _inUse; }
     int Holders() const { return _holders; }
 
+    // The instance's memory that its frame reads and that its objects cannot be asked for from
+    // outside (a behaviour tree: its nodes lie behind a chain of pointers). The update loop asks
+    // for it a few components ahead (PrefetchHot); one range per arena, the last one marked.
+    void MarkHot(const void* begin, const void* end);
+    // Asks for the page header of an object of an arena, and, once that is there, for its
+    // instance's hot memory; does nothing for other memory. `last` avoids asking twice in a row.
+    static void PrefetchPageOf(const void* object);
+    static void PrefetchHot(const void* object, const void*& last);
+
     // Objects built in the arena hold it; the last release returns its pages.
     void Hold() { ++_holders; }
     void Release();

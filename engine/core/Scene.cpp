@@ -174,11 +174,18 @@ void Scene::UpdateComponents() {
     _emptyEntries = false;
 }
 
-void Scene::PrefetchAhead(std::size_t cursor) const {
+void Scene::PrefetchAhead(std::size_t cursor) {
     // Thousands of components lie spread over the heap: asked for a few entries ahead, their
     // memory and their transform's are mostly there by the time they update.
+    constexpr std::size_t PAGE_AHEAD = 12;
     constexpr std::size_t OBJECT_AHEAD = 8;
+    constexpr std::size_t HOT_AHEAD = 6;
     constexpr std::size_t TRANSFORM_AHEAD = 4;
+    // An instance's hot memory is told by the page header of its objects.
+    if (cursor + PAGE_AHEAD < _updating.size())
+        if (const Component* c = _updating[cursor + PAGE_AHEAD].Target) Arena::PrefetchPageOf(c);
+    if (cursor + HOT_AHEAD < _updating.size())
+        if (const Component* c = _updating[cursor + HOT_AHEAD].Target) Arena::PrefetchHot(c, _lastHot);
     if (cursor + OBJECT_AHEAD < _updating.size())
         if (const Component* c = _updating[cursor + OBJECT_AHEAD].Target) Prefetch(c, 0, 4);
     if (cursor + TRANSFORM_AHEAD < _updating.size())

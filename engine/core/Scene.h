@@ -98,7 +98,8 @@ private:
         Component* Target;  // none once left
     };
     std::vector<UpdateEntry>::iterator FindEntry(std::uint64_t order);
-    void PrefetchAhead(std::size_t cursor) const;
+    void PrefetchAhead(std::size_t cursor);
+    const void* _lastHot = nullptr;  // the hot memory asked for last
     std::vector<UpdateEntry> _updating;
     bool _emptyEntries = false;
     static constexpr std::ptrdiff_t NOT_UPDATING = -1;

@@ -21,6 +21,8 @@ public:
     bool Contains(const void* pointer) const;
     // Asks for the memory in use ahead of its use.
     void Prefetch() const;
+    // The end of the memory in use in the newest chunk.
+    const void* End() const { return _next; }
 
     // Opens a block for a scope, and the one open before again after it.
     class Scope {

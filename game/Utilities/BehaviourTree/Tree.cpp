@@ -18,6 +18,8 @@ void Tree::Initialize() {
     const engine::ArenaScope building{engine::Arena::Of(this)};
     const NodeBlock::Scope nodes{_block};
     _root = SetupTree();
+    // The tree, what SetupTree allocated (a blackboard) and the nodes lie one after the other.
+    if (engine::Arena* arena = engine::Arena::Of(this)) arena->MarkHot(this, _block.End());
 }
 
 }  // namespace BehaviourTree
