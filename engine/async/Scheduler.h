@@ -2,7 +2,6 @@
 
 #include <coroutine>
 #include <cstdint>
-#include <source_location>
 #include <vector>
 
 #include "engine/async/Cancellation.h"
@@ -23,7 +22,7 @@ public:
 
     bool WasCancelled() const { return _cancelled; }
     // How a cancellation ends the task that waits here (see detail::ResumeCancelled).
-    void EndsAs(bool fireAndForget, std::source_location where) {
+    void EndsAs(bool fireAndForget, detail::SourcePlace where) {
         _fireAndForget = fireAndForget;
         _where = where;
     }
@@ -44,7 +43,7 @@ private:
     double _due = 0.0;
     std::int64_t _startFrame = 0;
     std::uint64_t _order = 0;  // when it was parked, among all waits
-    std::source_location _where;
+    detail::SourcePlace _where;
     bool _cancelled = false;
     bool _fireAndForget = false;
 };

@@ -12,7 +12,7 @@ namespace engine::detail {
 // the rest and never learns, so that its cancellations are always thrown.
 class CancelSites {
 public:
-    static CancelSite& Find(const std::source_location& where) noexcept {
+    static CancelSite& Find(const SourcePlace& where) noexcept {
         static CancelSites sites;
         return sites.FindOrAdd(where);
     }
@@ -20,20 +20,20 @@ public:
 private:
     CancelSites() { _overflow._known = false; }
 
-    CancelSite& FindOrAdd(const std::source_location& where) noexcept {
+    CancelSite& FindOrAdd(const SourcePlace& where) noexcept {
         for (std::size_t i = 0; i < _count; ++i)
             if (Same(_sites[i], where)) return _sites[i];
         if (_count == _sites.size()) return _overflow;
         CancelSite& site = _sites[_count++];
-        site._file = where.file_name();
-        site._line = where.line();
-        site._column = where.column();
+        site._file = where.File;
+        site._line = where.Line;
+        site._column = where.Column;
         return site;
     }
 
-    static bool Same(const CancelSite& site, const std::source_location& where) {
-        return site._line == where.line() && site._column == where.column() &&
-               (site._file == where.file_name() || std::strcmp(site._file, where.file_name()) == 0);
+    static bool Same(const CancelSite& site, const SourcePlace& where) {
+        return site._line == where.Line && site._column == where.Column &&
+               (site._file == where.File || std::strcmp(site._file, where.File) == 0);
     }
 
     std::array<CancelSite, 256> _sites{};
@@ -41,11 +41,11 @@ private:
     CancelSite _overflow;
 };
 
-CancelSite& CancelSite::At(const std::source_location& where) noexcept { return CancelSites::Find(where); }
+CancelSite& CancelSite::At(const SourcePlace& where) noexcept { return CancelSites::Find(where); }
 
 void CancelSite::Throw() { throw WaitCancelled{*this}; }
 
-void ResumeCancelled(std::coroutine_handle<> task, bool fireAndForget, const std::source_location& where) {
+void ResumeCancelled(std::coroutine_handle<> task, bool fireAndForget, const SourcePlace& where) {
     if (fireAndForget && CancelSite::At(where).EndsTask())
         task.destroy();
     else

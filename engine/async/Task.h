@@ -3,7 +3,6 @@
 #include <coroutine>
 #include <exception>
 #include <optional>
-#include <source_location>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
@@ -156,7 +155,7 @@ inline Task<void> TaskPromise<void>::get_return_object() noexcept {
 // `where` is where it is awaited (see detail::CancelSite).
 class WaitAwaiter {
 public:
-    WaitAwaiter(double due, CancellationToken token, std::source_location where)
+    WaitAwaiter(double due, CancellationToken token, detail::SourcePlace where)
         : _due(due), _token(std::move(token)), _where(where) {}
     WaitAwaiter(const WaitAwaiter&) = delete;
     WaitAwaiter(WaitAwaiter&& other) noexcept : _due(other._due), _token(std::move(other._token)), _where(other._where) {}
@@ -183,21 +182,21 @@ public:
 private:
     double _due;
     CancellationToken _token;
-    std::source_location _where;
+    detail::SourcePlace _where;
     WaitNode _node;
 };
 
 // Waits `seconds` of scaled game time, ending at the update step of a later frame.
 // A negative delay is an error, and so is one that is not a number, which would never end.
 inline WaitAwaiter Delay(float seconds, CancellationToken token = {},
-                         std::source_location where = std::source_location::current()) {
+                         detail::SourcePlace where = detail::SourcePlace::Here()) {
     if (seconds < 0.0f) throw std::invalid_argument("Delay does not allow a negative delay.");
     if (seconds != seconds) throw std::invalid_argument("Delay does not allow a delay that is not a number.");
     return WaitAwaiter{detail::CurrentGameTime() + static_cast<double>(seconds), std::move(token), where};
 }
 
 // Waits until the update step of the next frame.
-inline WaitAwaiter NextFrame(CancellationToken token = {}, std::source_location where = std::source_location::current()) {
+inline WaitAwaiter NextFrame(CancellationToken token = {}, detail::SourcePlace where = detail::SourcePlace::Here()) {
     return WaitAwaiter{detail::CurrentGameTime(), std::move(token), where};
 }
 

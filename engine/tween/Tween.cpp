@@ -12,12 +12,12 @@ constexpr double TIME_TOLERANCE = 1e-6;
 }  // namespace
 
 Tween Tween::Move(Transform& transform, Vector3 to, float duration, Ease ease, CancellationToken token,
-                  std::source_location where) {
+                  detail::SourcePlace where) {
     if (!(duration >= 0.0f)) throw std::invalid_argument("Tween does not allow a negative duration.");
     return Tween{transform, to, duration, ease, std::move(token), where};
 }
 
-Tween::Tween(Transform& transform, Vector3 to, float duration, Ease ease, CancellationToken token, std::source_location where)
+Tween::Tween(Transform& transform, Vector3 to, float duration, Ease ease, CancellationToken token, detail::SourcePlace where)
     : _target(&transform),
       _from(transform.Position()),
       _to(to),

@@ -2,7 +2,6 @@
 
 #include <coroutine>
 #include <cstdint>
-#include <source_location>
 
 #include "engine/async/Cancellation.h"
 #include "engine/async/Task.h"
@@ -39,7 +38,7 @@ public:
     // A negative duration is an error, as for a delay.
     // `where` is where it is awaited (see detail::CancelSite).
     static Tween Move(Transform& transform, Vector3 to, float duration, Ease ease = Ease::OutQuad,
-                      CancellationToken token = {}, std::source_location where = std::source_location::current());
+                      CancellationToken token = {}, detail::SourcePlace where = detail::SourcePlace::Here());
 
     Tween(const Tween&) = delete;
     Tween& operator=(const Tween&) = delete;
@@ -69,7 +68,7 @@ public:
 private:
     friend class TweenSystem;
 
-    Tween(Transform& transform, Vector3 to, float duration, Ease ease, CancellationToken token, std::source_location where);
+    Tween(Transform& transform, Vector3 to, float duration, Ease ease, CancellationToken token, detail::SourcePlace where);
     void Suspend(std::coroutine_handle<> waiter);
     void Unlink();
     // Puts the target at the end point, when it still exists.
@@ -84,7 +83,7 @@ private:
     CancellationRegistration _onCancel;  // snaps to the end point the moment the token is cancelled
     double _startTime;
     std::int64_t _startFrame;
-    std::source_location _where;
+    detail::SourcePlace _where;
     bool _cancelled = false;
     bool _fireAndForget = false;
 
