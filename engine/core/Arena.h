@@ -8,16 +8,17 @@ namespace engine {
 // constructors allocate, laid out one after the other in pages of its own, so that a frame
 // visiting thousands of instances finds each one's memory in a few lines.
 //
-// While an arena is current on a thread, every `new` of that thread is served from it. It is
-// current while a template's objects are built; their creation hooks run with the arena only
-// as the instance's (InstanceScope), since a hook may well hand what it allocates to others:
-// what belongs to the instance alone and is made there (a behaviour tree) asks for it. A
-// small block deleted goes on the arena's list for its size and serves the next request of
-// that size, so that the temporaries of building leave few holes; the pages go back all at
-// once when the last object built in the arena is gone. The pages come from one reserved range, with huge pages
-// where the system allows them. Whatever outlives the instance must not be allocated while
-// its arena is current: code that grows something shared (the scene's lists, a signal of
-// another object, the log) steps outside with an ArenaScope of none, or of the owner's arena.
+// While an arena is current on a thread, every `new` of that thread is served from it: it is
+// current while a template's objects are built. Their creation hooks run with it only as the
+// instance's (InstanceScope), since a hook may hand what it allocates to others; what belongs
+// to the instance alone and is made there (a behaviour tree) asks for it. Code that grows
+// something shared while an arena is current (the scene's lists, a signal of another object,
+// the log) steps outside with an ArenaScope of none, or of the owner's arena.
+//
+// A small block deleted goes on the arena's list for its size and serves the next request of
+// that size, so that the temporaries of building leave few holes. The pages go back all at
+// once when the last object built in the arena is gone; they come from one reserved range,
+// with huge pages where the system allows them.
 class Arena {
 public:
     // The arena that serves this thread's `new`, if any.

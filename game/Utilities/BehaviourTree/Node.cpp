@@ -15,10 +15,10 @@ void* Node::operator new(std::size_t size) {
     return ::operator new(size);
 }
 
-void Node::operator delete(Node* node, std::destroying_delete_t, std::size_t size) {
+void Node::operator delete(Node* node, std::destroying_delete_t) {
     const bool inBlock = node->_inBlock;
     node->~Node();
-    if (!inBlock) ::operator delete(node, size);
+    if (!inBlock) ::operator delete(node);
 }
 
 }  // namespace BehaviourTree

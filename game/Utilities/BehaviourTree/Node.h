@@ -22,7 +22,7 @@ public:
     // A node made while its tree is built lies in the tree's block (NodeBlock), which frees
     // it with the tree; others are the heap's.
     static void* operator new(std::size_t size);
-    static void operator delete(Node* node, std::destroying_delete_t, std::size_t size);
+    static void operator delete(Node* node, std::destroying_delete_t);
 
 protected:
     // A source is a handle: the node shares the caller's source, so cancelling it cancels

@@ -19,7 +19,7 @@ std::byte* AlignUp(std::byte* pointer, std::size_t alignment) {
 NodeBlock::~NodeBlock() {
     while (Chunk* chunk = _chunks) {
         _chunks = chunk->Next;
-        ::operator delete(chunk, chunk->Size);
+        ::operator delete(chunk);
     }
 }
 

@@ -48,8 +48,8 @@ public:
         T* allocate(std::size_t n) {
             return static_cast<T*>(Block ? Block->Allocate(n * sizeof(T), alignof(T)) : ::operator new(n * sizeof(T)));
         }
-        void deallocate(T* p, std::size_t n) noexcept {
-            if (!Block) ::operator delete(p, n * sizeof(T));
+        void deallocate(T* p, std::size_t) noexcept {
+            if (!Block) ::operator delete(p);
         }
         template <typename U>
         bool operator==(const Allocator<U>& other) const noexcept {

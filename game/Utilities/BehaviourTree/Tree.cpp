@@ -12,7 +12,7 @@ void* Tree::operator new(std::size_t size) {
     return ::operator new(size);
 }
 
-void Tree::operator delete(void* tree, std::size_t size) { ::operator delete(tree, size); }
+void Tree::operator delete(void* tree) { ::operator delete(tree); }
 
 void Tree::Initialize() {
     const engine::ArenaScope building{engine::Arena::Of(this)};

@@ -20,7 +20,7 @@ public:
     // A tree made while an instance is created lies in the instance's arena, and so does
     // what it builds: its nodes, their lists and what SetupTree allocates besides.
     static void* operator new(std::size_t size);
-    static void operator delete(void* tree, std::size_t size);
+    static void operator delete(void* tree);
 
     // Evaluates the root, if there is one; the result is not used.
     virtual void Update() {
