@@ -181,11 +181,15 @@ void Scene::PrefetchAhead(std::size_t cursor) {
     constexpr std::size_t OBJECT_AHEAD = 8;
     constexpr std::size_t HOT_AHEAD = 6;
     constexpr std::size_t TRANSFORM_AHEAD = 4;
-    // An instance's hot memory is told by the page header of its objects.
-    if (cursor + PAGE_AHEAD < _updating.size())
-        if (const Component* c = _updating[cursor + PAGE_AHEAD].Target) Arena::PrefetchPageOf(c);
-    if (cursor + HOT_AHEAD < _updating.size())
-        if (const Component* c = _updating[cursor + HOT_AHEAD].Target) Arena::PrefetchHot(c, _lastHot);
+    // An instance's hot memory is told by the page header of its objects. With fewer updates
+    // than this, the frame's memory stays in the caches and asking only costs.
+    constexpr std::size_t HOT_FROM = 2048;
+    if (_updating.size() >= HOT_FROM) {
+        if (cursor + PAGE_AHEAD < _updating.size())
+            if (const Component* c = _updating[cursor + PAGE_AHEAD].Target) Arena::PrefetchPageOf(c);
+        if (cursor + HOT_AHEAD < _updating.size())
+            if (const Component* c = _updating[cursor + HOT_AHEAD].Target) Arena::PrefetchHot(c, _lastHot);
+    }
     if (cursor + OBJECT_AHEAD < _updating.size())
         if (const Component* c = _updating[cursor + OBJECT_AHEAD].Target) Prefetch(c, 0, 4);
     if (cursor + TRANSFORM_AHEAD < _updating.size())

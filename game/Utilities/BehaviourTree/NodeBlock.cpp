@@ -48,15 +48,6 @@ bool NodeBlock::Contains(const void* pointer) const {
     return false;
 }
 
-void NodeBlock::Prefetch() const {
-    constexpr std::size_t LINE = 64;
-    for (const Chunk* chunk = _chunks; chunk; chunk = chunk->Next) {
-        const auto* begin = reinterpret_cast<const std::byte*>(chunk);
-        const std::byte* end = chunk == _chunks ? _next : begin + chunk->Size;
-        for (const std::byte* line = begin; line < end; line += LINE) __builtin_prefetch(line);
-    }
-}
-
 NodeBlock::Scope::Scope(NodeBlock& block) : _previous(open) { open = &block; }
 
 NodeBlock::Scope::~Scope() { open = _previous; }

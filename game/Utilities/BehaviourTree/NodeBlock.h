@@ -19,8 +19,6 @@ public:
 
     void* Allocate(std::size_t size, std::size_t alignment);
     bool Contains(const void* pointer) const;
-    // Asks for the memory in use ahead of its use.
-    void Prefetch() const;
     // The end of the memory in use in the newest chunk.
     const void* End() const { return _next; }
 

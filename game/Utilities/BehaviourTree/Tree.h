@@ -24,11 +24,7 @@ public:
 
     // Evaluates the root, if there is one; the result is not used.
     virtual void Update() {
-        if (!_root) return;
-        // Every node is asked for at once: walked one after the other, each would wait for
-        // the one before it.
-        _block.Prefetch();
-        _root->Evaluate();
+        if (_root) _root->Evaluate();
     }
 
     // Cancels the current task source; a new one is the deriving tree's to make.
