@@ -156,12 +156,12 @@ inline Task<void> TaskPromise<void>::get_return_object() noexcept {
 class WaitAwaiter {
 public:
     WaitAwaiter(double due, CancellationToken token, detail::SourcePlace where)
-        : _due(due), _token(std::move(token)), _where(where) {}
+        : _due(due), _token(std::move(token)), _node(where) {}
     WaitAwaiter(const WaitAwaiter&) = delete;
-    WaitAwaiter(WaitAwaiter&& other) noexcept : _due(other._due), _token(std::move(other._token)), _where(other._where) {}
+    WaitAwaiter(WaitAwaiter&& other) noexcept : _due(other._due), _token(std::move(other._token)), _node(other._node.Where()) {}
 
     bool await_ready() const noexcept {
-        return _token.IsCancellationRequested() && !detail::CancelSite::At(_where).EndsTask();
+        return _token.IsCancellationRequested() && !detail::CancelSite::At(_node.Where()).EndsTask();
     }
     template <typename Promise>
     bool await_suspend(std::coroutine_handle<Promise> handle) {
@@ -171,18 +171,17 @@ public:
             handle.destroy();
             return true;
         }
-        _node.EndsAs(fireAndForget, _where);
+        _node.EndsFireAndForget(fireAndForget);
         detail::CurrentScheduler().Park(_node, handle, _due, _token);
         return true;
     }
     void await_resume() const {
-        if (_node.WasCancelled() || _token.IsCancellationRequested()) detail::CancelSite::At(_where).Throw();
+        if (_node.WasCancelled() || _token.IsCancellationRequested()) detail::CancelSite::At(_node.Where()).Throw();
     }
 
 private:
     double _due;
     CancellationToken _token;
-    detail::SourcePlace _where;
     WaitNode _node;
 };
 

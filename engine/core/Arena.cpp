@@ -33,8 +33,6 @@ constexpr std::size_t GRAIN = alignof(std::max_align_t);
 constexpr std::size_t CACHE_LINE = 64;
 constexpr std::size_t COLOURS = 16;
 
-thread_local Arena* current = nullptr;
-thread_local Arena* instance = nullptr;
 
 std::size_t RoundUp(std::size_t value, std::size_t to) { return (value + to - 1) / to * to; }
 
@@ -101,9 +99,6 @@ std::byte* DataOf(Arena::Page* page) { return reinterpret_cast<std::byte*>(page)
 
 }  // namespace
 
-Arena* Arena::Current() { return current; }
-
-Arena* Arena::OfInstance() { return instance; }
 
 bool Arena::IsArenaMemory(const void* pointer) {
     const auto address = reinterpret_cast<std::uintptr_t>(pointer);
@@ -222,16 +217,9 @@ void Arena::PrefetchHot(const void* object, const void*& last) {
     for (std::size_t line = 0; line < page->HotLines; ++line) __builtin_prefetch(page->Hot + line * CACHE_LINE);
 }
 
-ArenaScope::ArenaScope(Arena* arena) : _previous(current) { current = arena; }
-
-ArenaScope::~ArenaScope() { current = _previous; }
-
-InstanceScope::InstanceScope(Arena* arena) : _previous(instance) { instance = arena; }
-
-InstanceScope::~InstanceScope() { instance = _previous; }
 
 Arena* ArenaScope::ForOwner(const void* owner) {
-    Arena* arena = current;
+    Arena* arena = detail::currentArena;
     return arena && arena->Contains(owner) ? arena : nullptr;
 }
 

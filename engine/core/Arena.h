@@ -4,6 +4,14 @@
 
 namespace engine {
 
+class Arena;
+
+namespace detail {
+// Asked at every `new` and by every scope: inline, so that a task's start pays no call for it.
+inline thread_local Arena* currentArena = nullptr;
+inline thread_local Arena* instanceArena = nullptr;
+}  // namespace detail
+
 // The memory of one template instance: its objects, its components and what their
 // constructors allocate, laid out one after the other in pages of its own, so that a frame
 // visiting thousands of instances finds each one's memory in a few lines.
@@ -22,9 +30,9 @@ namespace engine {
 class Arena {
 public:
     // The arena that serves this thread's `new`, if any.
-    static Arena* Current();
+    static Arena* Current() { return detail::currentArena; }
     // The arena of the instance whose creation hooks run now, if any.
-    static Arena* OfInstance();
+    static Arena* OfInstance() { return detail::instanceArena; }
     // Whether the memory lies in the range arenas are made from.
     static bool IsArenaMemory(const void* pointer);
     // The arena a block of arena memory belongs to; none for other memory.
@@ -85,8 +93,8 @@ private:
 // Makes an arena current (or none) for a scope, and the previous one again after it.
 class ArenaScope {
 public:
-    explicit ArenaScope(Arena* arena);
-    ~ArenaScope();
+    explicit ArenaScope(Arena* arena) : _previous(detail::currentArena) { detail::currentArena = arena; }
+    ~ArenaScope() { detail::currentArena = _previous; }
     ArenaScope(const ArenaScope&) = delete;
     ArenaScope& operator=(const ArenaScope&) = delete;
 
@@ -101,8 +109,8 @@ private:
 // Makes an arena the instance's (or none) for a scope: OfInstance answers it.
 class InstanceScope {
 public:
-    explicit InstanceScope(Arena* arena);
-    ~InstanceScope();
+    explicit InstanceScope(Arena* arena) : _previous(detail::instanceArena) { detail::instanceArena = arena; }
+    ~InstanceScope() { detail::instanceArena = _previous; }
     InstanceScope(const InstanceScope&) = delete;
     InstanceScope& operator=(const InstanceScope&) = delete;
 
