@@ -6,14 +6,8 @@
 #include <new>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#define ARENA_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
-#define ARENA_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
-#else
-#define ARENA_POISON(p, n) ((void)(p), (void)(n))
-#define ARENA_UNPOISON(p, n) ((void)(p), (void)(n))
-#endif
+#include "engine/core/Arena.h"
+#include "engine/core/Poisoning.h"
 
 namespace engine {
 namespace {
@@ -67,6 +61,8 @@ void Grow(Lists& lists, std::size_t index, std::size_t blocks) {
 }  // namespace
 
 void* BlockPool::Allocate(std::size_t size) {
+    // Tasks and sources outlive the instance that starts them.
+    const ArenaScope shared{nullptr};
     if (size > LARGEST_BLOCK) return ::operator new(size);
     const std::size_t index = ClassOf(size);
     Lists& lists = FreeLists();

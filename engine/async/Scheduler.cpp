@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Arena.h"
+
 namespace engine {
 namespace {
 // Absorbs the rounding of a float frame delta summed into the clock.
@@ -57,6 +59,7 @@ void Scheduler::Park(WaitNode& node, std::coroutine_handle<> handle, double due,
     node._startFrame = _frame;
     node._order = ++_parked;
     node._cancelled = false;
+    const ArenaScope shared{nullptr};
     PushTimer(node);
     node._onCancel.Register(node._token, &Scheduler::OnCancelled, &node);
 }
@@ -159,7 +162,10 @@ void Scheduler::ResumeInOrder() {
     while (WaitNode* node = _ready.Head) {
         Remove(_ready, *node);
         node->_place = WaitNode::Place::None;
-        node->_handle.resume();
+        if (node->_cancelled)
+            detail::ResumeCancelled(node->_handle, node->_fireAndForget, node->_where);
+        else
+            node->_handle.resume();
     }
 }
 

@@ -16,11 +16,16 @@ class Scheduler;
 class WaitNode {
 public:
     WaitNode() = default;
+    explicit WaitNode(detail::SourcePlace where) : _where(where) {}
     WaitNode(const WaitNode&) = delete;
     WaitNode& operator=(const WaitNode&) = delete;
     ~WaitNode() { Unlink(); }
 
     bool WasCancelled() const { return _cancelled; }
+    // Where the task awaits it, and whether that task is a fire-and-forget one: how a
+    // cancellation ends it (see detail::ResumeCancelled).
+    const detail::SourcePlace& Where() const { return _where; }
+    void EndsFireAndForget(bool fireAndForget) { _fireAndForget = fireAndForget; }
 
 private:
     friend class Scheduler;
@@ -29,6 +34,8 @@ private:
     Scheduler* _scheduler = nullptr;
     // In the timer queue at _heapIndex, or in one of the scheduler's lists.
     enum class Place : std::uint8_t { None, Timers, Cancelled, Ready } _place = Place::None;
+    bool _cancelled = false;
+    bool _fireAndForget = false;
     std::size_t _heapIndex = 0;
     WaitNode* _prev = nullptr;
     WaitNode* _next = nullptr;
@@ -38,7 +45,7 @@ private:
     double _due = 0.0;
     std::int64_t _startFrame = 0;
     std::uint64_t _order = 0;  // when it was parked, among all waits
-    bool _cancelled = false;
+    detail::SourcePlace _where;
 };
 
 // Resumes parked waits at the frame's update step: those whose time has come, one-frame

@@ -4,6 +4,7 @@
 #include <exception>
 #include <optional>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 
 #include "engine/async/BlockPool.h"
@@ -15,6 +16,8 @@ namespace engine {
 namespace detail {
 // Writes a task's failure to the log as an error line; a cancellation is silent.
 void ReportUnobserved(std::exception_ptr error) noexcept;
+// The end of a fire-and-forget task that its own code let an exception leave.
+void EndFireAndForget() noexcept;
 Scheduler& CurrentScheduler();
 double CurrentGameTime();
 
@@ -32,9 +35,14 @@ struct FireAndForget {
         std::suspend_never initial_suspend() noexcept { return {}; }
         std::suspend_never final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
-        void unhandled_exception() noexcept { detail::ReportUnobserved(std::current_exception()); }
+        void unhandled_exception() noexcept { detail::EndFireAndForget(); }
     };
 };
+
+namespace detail {
+template <typename Promise>
+constexpr bool IS_FIRE_AND_FORGET = std::is_same_v<Promise, FireAndForget::promise_type>;
+}
 
 template <typename T = void>
 class Task;
@@ -148,18 +156,31 @@ inline Task<void> TaskPromise<void>::get_return_object() noexcept {
 }  // namespace detail
 
 // Waits a time on the frame clock. A wait whose token is already cancelled ends at once.
+// `where` is where it is awaited (see detail::CancelSite).
 class WaitAwaiter {
 public:
-    WaitAwaiter(double due, CancellationToken token) : _due(due), _token(std::move(token)) {}
+    WaitAwaiter(double due, CancellationToken token, detail::SourcePlace where)
+        : _due(due), _token(std::move(token)), _node(where) {}
     WaitAwaiter(const WaitAwaiter&) = delete;
-    WaitAwaiter(WaitAwaiter&& other) noexcept : _due(other._due), _token(std::move(other._token)) {}
+    WaitAwaiter(WaitAwaiter&& other) noexcept : _due(other._due), _token(std::move(other._token)), _node(other._node.Where()) {}
 
-    bool await_ready() const noexcept { return _token.IsCancellationRequested(); }
-    void await_suspend(std::coroutine_handle<> handle) {
+    bool await_ready() const noexcept {
+        return _token.IsCancellationRequested() && !detail::CancelSite::At(_node.Where()).EndsTask();
+    }
+    template <typename Promise>
+    bool await_suspend(std::coroutine_handle<Promise> handle) {
+        constexpr bool fireAndForget = detail::IS_FIRE_AND_FORGET<Promise>;
+        if (_token.IsCancellationRequested()) {
+            if (!fireAndForget) return false;
+            handle.destroy();
+            return true;
+        }
+        _node.EndsFireAndForget(fireAndForget);
         detail::CurrentScheduler().Park(_node, handle, _due, _token);
+        return true;
     }
     void await_resume() const {
-        if (_node.WasCancelled() || _token.IsCancellationRequested()) throw OperationCanceledException{};
+        if (_node.WasCancelled() || _token.IsCancellationRequested()) detail::CancelSite::At(_node.Where()).Throw();
     }
 
 private:
@@ -170,15 +191,16 @@ private:
 
 // Waits `seconds` of scaled game time, ending at the update step of a later frame.
 // A negative delay is an error, and so is one that is not a number, which would never end.
-inline WaitAwaiter Delay(float seconds, CancellationToken token = {}) {
+inline WaitAwaiter Delay(float seconds, CancellationToken token = {},
+                         detail::SourcePlace where = detail::SourcePlace::Here()) {
     if (seconds < 0.0f) throw std::invalid_argument("Delay does not allow a negative delay.");
     if (seconds != seconds) throw std::invalid_argument("Delay does not allow a delay that is not a number.");
-    return WaitAwaiter{detail::CurrentGameTime() + static_cast<double>(seconds), std::move(token)};
+    return WaitAwaiter{detail::CurrentGameTime() + static_cast<double>(seconds), std::move(token), where};
 }
 
 // Waits until the update step of the next frame.
-inline WaitAwaiter NextFrame(CancellationToken token = {}) {
-    return WaitAwaiter{detail::CurrentGameTime(), std::move(token)};
+inline WaitAwaiter NextFrame(CancellationToken token = {}, detail::SourcePlace where = detail::SourcePlace::Here()) {
+    return WaitAwaiter{detail::CurrentGameTime(), std::move(token), where};
 }
 
 }  // namespace engine

@@ -65,6 +65,7 @@ void Engine::RemoveSystem(EngineSystem& system) {
 }
 
 void Engine::ScheduleInvoke(Component& component, std::string method, float delay) {
+    const ArenaScope shared{nullptr};
     _invokes.push_back({Ref<Component>{&component}, std::move(method), _clock.GameTime() + delay, _clock.FrameCount()});
 }
 

@@ -83,6 +83,8 @@ private:
     T& FindOrMakeSystem() {
         for (auto& owned : _ownedSystems)
             if (auto* system = dynamic_cast<T*>(owned.get())) return *system;
+        // A system first asked for while an instance is built lives beyond it.
+        const ArenaScope shared{nullptr};
         _ownedSystems.push_back(std::make_unique<T>());
         AddSystem(*_ownedSystems.back());
         return static_cast<T&>(*_ownedSystems.back());

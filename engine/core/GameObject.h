@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/Arena.h"
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 
@@ -71,6 +72,10 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
 
+    // The arena of the instance this object was built in; none outside instances. The scene
+    // releases the object's hold on it once the object is gone.
+    Arena* GetArena() const { return _arena; }
+
     // Calls the method of that name on every component that registered one.
     bool SendMessage(std::string_view method);
 
@@ -81,6 +86,7 @@ private:
     void MarkTreeDestroyed();
 
     Scene* _scene;
+    Arena* _arena;
     std::vector<std::unique_ptr<Component>> _components;
     int _layer = 0;
     static inline std::uint64_t _layerChangesEverywhere = 0;

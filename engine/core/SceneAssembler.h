@@ -52,7 +52,11 @@ public:
             return;
         }
         const auto path = _fields.Required<std::string>(key);
-        target = Resources::Load<T>(path);
+        {
+            // Loaded assets are kept for the whole run.
+            const ArenaScope shared{nullptr};
+            target = Resources::Load<T>(path);
+        }
         if (!target) _fields.Fail(key, "names no " + std::string{T::ASSET_TYPE} + " asset at '" + path + "'");
     }
 
@@ -104,7 +108,7 @@ private:
     friend class ComponentReader;
     using Wire = std::function<void()>;
 
-    SceneAssembler(Scene& scene, std::string file) : _scene(scene), _file(std::move(file)) {}
+    SceneAssembler(Scene& scene, std::string file) : _scene(scene), _file(std::move(file)), _arena(Arena::Current()) {}
     static std::unordered_map<std::string, Factory>& Factories();
 
     GameObject& Build(const AssetReader& reader, Transform* parent);
@@ -116,6 +120,9 @@ private:
 
     Scene& _scene;
     std::string _file;
+    // The arena of the instance being built, if any: what is built goes there, while the
+    // temporaries of reading stay on the heap and leave no holes between the instance's parts.
+    Arena* _arena;
     std::vector<GameObject*> _roots;
     std::vector<Wire> _wires;
     bool _isTree = false;
@@ -127,6 +134,7 @@ void ComponentReader::Link(const std::string& key, T*& target, bool optional) co
         if (!optional) _fields.Fail(key, "is missing");
         return;
     }
+    const ArenaScope reading{nullptr};
     const auto path = _fields.Required<std::string>(key);
     const AssetReader fields = _fields;
     GameObject* from = &_object;
@@ -140,6 +148,7 @@ void ComponentReader::Link(const std::string& key, T*& target, bool optional) co
 
 template <typename T>
 void ComponentReader::LinkArray(const std::string& key, std::vector<T*>& targets) const {
+    const ArenaScope reading{nullptr};
     const auto paths = _fields.Required<Json>(key);
     if (!paths.is_array()) _fields.Fail(key, "must be an array of object paths");
     const AssetReader fields = _fields;

@@ -84,24 +84,24 @@ private:
     }
     void RefreshMatrix() const;
 
-    Transform* _parent = nullptr;
-    std::vector<Transform*> _children;
-    Vector3 _localPosition{0.0f};
-    Quaternion _localRotation = IdentityRotation();
-    Vector3 _localScale{1.0f};
-    std::uint32_t _changeCount = 0;
-    static inline std::uint64_t _changesEverywhere = 0;
-
-    // World values, valid while not stale.
-    mutable bool _stale = true;
+    // What a frame reads and writes comes first: the flags, the world values, the local ones
+    // and the links; the two matrices, which few readers need, come last.
+    mutable bool _stale = true;  // the world values below are out of date
     mutable bool _matrixStale = true;
     mutable bool _inverseStale = true;
     mutable bool _identity = false;       // the world placement is the identity, and so is every one above
     mutable bool _uniform = true;         // scaled alike on every axis, as is every transform above
     mutable bool _childrenFresh = false;  // a child has brought a world value up to date since the last change
+    std::uint32_t _changeCount = 0;
+    static inline std::uint64_t _changesEverywhere = 0;
     mutable Vector3 _position{0.0f};
     mutable Quaternion _rotation = IdentityRotation();
     mutable Vector3 _lossyScale{1.0f};
+    Vector3 _localPosition{0.0f};
+    Quaternion _localRotation = IdentityRotation();
+    Vector3 _localScale{1.0f};
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
     mutable glm::mat4 _localToWorld{1.0f};
     mutable glm::mat4 _worldToLocal{1.0f};
 };

@@ -7,6 +7,7 @@
 
 #include "GameElements/Character/Animators/EnemyAnimatorController.h"
 #include "engine/animation/Animator.h"
+#include "engine/core/Arena.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/resources/Resources.h"
 #include "game/GameElements/Character/Enemy/EnemyWorld.h"
@@ -151,6 +152,29 @@ TEST_F(EnemyTest, RespawnedEnemyStartsAFreshLife) {
     ExpectNear(again.Position(), {3.0f, 0.0f, 0.0f});
     again.TakeDamage(50, RIGHT, HIT_SPEED);
     EXPECT_EQ(EnemyWorld::DeadEvents, 2);
+}
+
+// The pool's creation hook builds the tree and its blackboard inside the instance's arena, and
+// later lives take nothing more from it.
+TEST_F(EnemyTest, APooledEnemyKeepsItsPartsInItsOwnArenaAcrossItsLives) {
+    engine::Arena* arena = enemy->GetGameObject().GetArena();
+    ASSERT_NE(arena, nullptr);
+    const EnemyBehaviourTree& tree = enemy->GetBehaviourTree();
+    for (const void* part : {static_cast<const void*>(enemy), static_cast<const void*>(&tree),
+                             static_cast<const void*>(&tree.GetBlackBoard()), static_cast<const void*>(&EnemyWorld::HealthOf(*enemy)),
+                             static_cast<const void*>(&EnemyWorld::Agent(*enemy)), static_cast<const void*>(enemy->Animator)})
+        EXPECT_TRUE(arena->Contains(part));
+    const std::size_t used = arena->BytesInUse();
+
+    enemy->TakeDamage(50, RIGHT, HIT_SPEED);
+    world.RunFor(1.0f);
+    world.Despawn(*enemy);
+    world.Tick();
+    Enemy& again = world.Spawn({3.0f, 0.0f, 0.0f});
+    ASSERT_EQ(&again, enemy);
+    world.RunFor(1.0f);
+    EXPECT_EQ(again.GetGameObject().GetArena(), arena);
+    EXPECT_EQ(arena->BytesInUse(), used);
 }
 
 TEST_F(EnemyTest, ReturnDuringAPushStopsItAtItsEndPoint) {
