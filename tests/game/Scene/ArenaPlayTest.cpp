@@ -163,14 +163,15 @@ private:
                               now - spawned, engine::Math::Distance(at, ServiceLocator::Resolve<PlayerSystem>()->Position())));
     }
 
-    // Every panel tells of a living player: the Dead panel shows the health before the fatal hit.
+    // The Dead panel tells of the death, every other panel of a living player.
     void LookAtPanels() {
         for (const UIPanel* panel : _panels) {
             if (!panel->GetGameObject().ActiveInHierarchy()) continue;
             const std::string& line = panel->HealthText()->GetText();
+            const bool dead = panel->PanelType() == UIPanelType::Dead;
             int health = 0;
             int max = 0;
-            if (std::sscanf(line.c_str(), "%d / %d", &health, &max) != 2 || health <= 0 || health > max)
+            if (std::sscanf(line.c_str(), "%d / %d", &health, &max) != 2 || health > max || (dead ? health != 0 : health <= 0))
                 if (_shownFaulty.insert(line).second) Fault("panel " + panel->LevelText()->GetText() + " shows health " + line);
         }
     }
