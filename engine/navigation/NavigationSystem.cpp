@@ -379,22 +379,33 @@ bool NavigationSystem::CalculatePath(Vector3 source, Vector3 target, int areaMas
 }
 
 void NavigationSystem::AddAgent(NavMeshAgent& agent) {
-    if (std::find(_agents.begin(), _agents.end(), &agent) == _agents.end()) _agents.push_back(&agent);
+    if (std::find(_agents.begin(), _agents.end(), &agent) != _agents.end()) return;
+    _agents.push_back(&agent);
+    _crowd.Add(agent.GetTransform(), agent.CrowdBody());
 }
 
-void NavigationSystem::RemoveAgent(NavMeshAgent& agent) { std::erase(_agents, &agent); }
+void NavigationSystem::RemoveAgent(NavMeshAgent& agent) {
+    const auto found = std::find(_agents.begin(), _agents.end(), &agent);
+    if (found == _agents.end()) return;
+    _crowd.Remove(static_cast<int>(found - _agents.begin()));
+    _agents.erase(found);
+}
 
 void NavigationSystem::LateStep() {
     if (_agents.empty()) return;
     const float dt = Engine::Current().GetClock().DeltaTime();
+    _crowd.Update();
     // As with the frame's updates: the agents' memory and their transforms' asked for ahead.
     constexpr std::size_t AGENT_AHEAD = 8;
     constexpr std::size_t TRANSFORM_AHEAD = 4;
     for (std::size_t i = 0; i < _agents.size(); ++i) {
         const std::size_t count = _agents.size();
-        if (i + AGENT_AHEAD < count) Prefetch(_agents[i + AGENT_AHEAD], 0, 6);
+        if (i + AGENT_AHEAD < count) {
+            Prefetch(_agents[i + AGENT_AHEAD], 0, 6);
+            _crowd.Prefetch(static_cast<int>(i + AGENT_AHEAD));
+        }
         if (i + TRANSFORM_AHEAD < count) Prefetch(&_agents[i + TRANSFORM_AHEAD]->GetTransform(), 2, 5);
-        _agents[i]->Step(dt);
+        _agents[i]->Step(dt, _crowd, static_cast<int>(i));
     }
 }
 
