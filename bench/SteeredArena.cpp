@@ -1,8 +1,6 @@
 #include "SteeredArena.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <string>
 #include <fstream>
 #include <numbers>
 #include <stdexcept>
@@ -66,13 +64,6 @@ std::size_t CountLiveEnemies(engine::Scene& scene) {
 
 SteeredArena::SteeredArena(int liveEnemies)
     : _assets(MakeAssets(fs::temp_directory_path() / "arena-bench-steered")), _liveEnemies(liveEnemies) {
-    // For comparing the ways the agents keep apart.
-    if (const char* avoidance = std::getenv("ARENA_AVOIDANCE")) {
-        const std::string kind = avoidance;
-        auto& navigation = _engine.System<engine::NavigationSystem>();
-        if (kind == "colliders") navigation.SetAvoidance(engine::NavigationSystem::Avoidance::Colliders);
-        if (kind == "detour") navigation.SetAvoidance(engine::NavigationSystem::Avoidance::DetourCrowd);
-    }
     ArenaScene::Assemble(_engine.GetScene(), _assets.string());
     _engine.GetScene().Load();
     _engine.Tick(DT);

@@ -223,35 +223,6 @@ void NavMeshAgent::Move(float dt, const NavMeshCrowd& crowd, int slot) {
     MoveTo(position, position + move + push);
 }
 
-bool NavMeshAgent::Desire(float dt, const dtNavMesh* mesh, NavMeshDetourCrowd::Request& request) {
-    StandOnMesh();
-    const Vector3 position = GetTransform().Position();
-    if (_velocitySet)
-        _velocitySet = false;
-    else
-        Steer(position, dt);
-    if (!_tile || &_tile->Mesh() != mesh) return false;
-    request = {position, _polygon, _velocity, _radius, _height, _speed, _acceleration, _avoidancePriority > 0};
-    return true;
-}
-
-void NavMeshAgent::Arrive(float dt, const NavMeshDetourCrowd::Result* result) {
-    const Vector3 position = GetTransform().Position();
-    if (!result || _avoidancePriority == 0) {
-        if (_velocity == Vectors::Zero) return;
-        Turn(dt);
-        MoveTo(position, position + _velocity * dt);
-        return;
-    }
-    _velocity = Vector3{result->Velocity.x, 0.0f, result->Velocity.z};
-    Turn(dt);
-    _polygon = result->Polygon;
-    _onSurface = true;
-    Transform& transform = GetTransform();
-    transform.SetPosition(result->Position);
-    _seenPosition = _placedPosition = transform.Position();
-}
-
 void NavMeshAgent::MoveTo(Vector3 position, Vector3 next) {
     bool onSurface = false;
     if (_tile) {

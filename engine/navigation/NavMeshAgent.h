@@ -6,10 +6,8 @@
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
 #include "engine/navigation/NavMeshCrowd.h"
-#include "engine/navigation/NavMeshDetourCrowd.h"
 #include "engine/navigation/NavMeshPath.h"
 
-class dtNavMesh;
 class dtNavMeshQuery;
 
 namespace engine {
@@ -90,9 +88,6 @@ public:
     void Step(float dt, NavMeshCrowd& crowd, int slot);
     // The cylinder it fills where it stands now.
     NavMeshCrowd::Body CrowdBody() const;
-    // In Detour's crowd: the velocity it asks for, when it stands on that mesh; then the move.
-    bool Desire(float dt, const dtNavMesh* mesh, NavMeshDetourCrowd::Request& request);
-    void Arrive(float dt, const NavMeshDetourCrowd::Result* result);
 
     void ReadEditorData(const ComponentReader& reader);
 

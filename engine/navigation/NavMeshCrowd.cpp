@@ -4,10 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
 
 namespace engine {
 namespace {
@@ -219,61 +216,6 @@ void NavMeshCrowd::Contact::Finish(float most) {
 void NavMeshCrowd::Contact::GiveWay(Vector3& velocity) const {
     _out.Block(velocity);
     _importantOut.Block(velocity);
-}
-
-void NavMeshCrowd::UpdateByColliders() {
-    ++_updates;
-    const float angle = GOLDEN_ANGLE * static_cast<float>(_updates);
-    _partingWay = {std::cos(angle), 0.0f, std::sin(angle)};
-    if (_members.empty()) return;
-    LayGrid();
-    // Every collider binned where it stands, so that each query looks only through its cells.
-    Physics::SyncTransforms();
-    _slotsByNode.clear();
-    _slotsByNode.reserve(_members.size());
-    for (std::uint32_t i = 0; i < _members.size(); ++i) _slotsByNode.emplace_back(_members[i].Node, i);
-    std::sort(_slotsByNode.begin(), _slotsByNode.end());
-    Collider* found[32];
-    for (std::uint32_t i = 0; i < _members.size(); ++i) {
-        const Body& body = _members[i].Shape;
-        const float reach = body.Radius + _largestRadius + CONTACT;
-        const int count = Physics::OverlapSphereNonAlloc(body.Position + Vector3{0.0f, body.Height * 0.5f, 0.0f},
-                                                         reach, found);
-        for (int k = 0; k < count; ++k) {
-            const Transform* node = &found[k]->GetGameObject().GetTransform();
-            const auto at = std::lower_bound(_slotsByNode.begin(), _slotsByNode.end(),
-                                             std::pair<const Transform*, std::uint32_t>{node, 0});
-            if (at == _slotsByNode.end() || at->first != node || at->second == i) continue;
-            TouchOneSided(i, at->second);
-        }
-    }
-    for (Member& member : _members) member.Touch.Finish(member.Shape.Radius);
-}
-
-void NavMeshCrowd::TouchOneSided(std::uint32_t slot, std::uint32_t other) {
-    const Body& first = _members[slot].Shape;
-    const Body& second = _members[other].Shape;
-    if (first.Priority < second.Priority) return;
-    if (first.Position.y >= second.Position.y + second.Height || second.Position.y >= first.Position.y + first.Height)
-        return;
-    float awayX = first.Position.x - second.Position.x;
-    float awayZ = first.Position.z - second.Position.z;
-    const float distanceSqr = awayX * awayX + awayZ * awayZ;
-    const float contact = first.Radius + second.Radius + CONTACT;
-    if (distanceSqr >= contact * contact) return;
-    const float overlap = first.Radius + second.Radius - SLOP;
-    float inverseSqr = 1.0f;
-    float depth = overlap;
-    if (distanceSqr > SAME_SPOT_SQR) {
-        inverseSqr = 1.0f / distanceSqr;
-        depth = distanceSqr < overlap * overlap ? overlap * std::sqrt(inverseSqr) - 1.0f : 0.0f;
-    } else {
-        const float side = other > slot ? 1.0f : -1.0f;
-        awayX = _partingWay.x * side;
-        awayZ = _partingWay.z * side;
-    }
-    const bool equal = first.Priority == second.Priority;
-    _members[slot].Touch.Add(awayX, awayZ, inverseSqr, depth * (equal ? 0.5f : 1.0f), !equal);
 }
 
 }  // namespace engine

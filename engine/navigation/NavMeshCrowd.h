@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "engine/math/Math.h"
@@ -67,8 +66,6 @@ public:
 
     // Finds every body's contacts where their transforms stand now.
     void Update();
-    // The same, with those near each body found by the physics world's queries of colliders.
-    void UpdateByColliders();
     const Contact& ContactOf(int slot) const { return _members[static_cast<std::size_t>(slot)].Touch; }
     // Asks for the memory of the slot's body and contact ahead of its agent's move.
     void Prefetch(int slot) const;
@@ -97,8 +94,6 @@ private:
     void FindPairs(std::uint32_t a, int column, int row);
     // Notes the contact of two binned bodies on both that give way.
     void Touch(std::uint32_t a, std::uint32_t b);
-    void TouchOneSided(std::uint32_t slot, std::uint32_t other);
-    std::vector<std::pair<const Transform*, std::uint32_t>> _slotsByNode;
 
     // A slot's body and contact, which its agent reads and writes together.
     struct Member {

@@ -382,28 +382,19 @@ void NavigationSystem::AddAgent(NavMeshAgent& agent) {
     if (std::find(_agents.begin(), _agents.end(), &agent) != _agents.end()) return;
     _agents.push_back(&agent);
     _crowd.Add(agent.GetTransform(), agent.CrowdBody());
-    _detourCrowd.Add();
 }
 
 void NavigationSystem::RemoveAgent(NavMeshAgent& agent) {
     const auto found = std::find(_agents.begin(), _agents.end(), &agent);
     if (found == _agents.end()) return;
     _crowd.Remove(static_cast<int>(found - _agents.begin()));
-    _detourCrowd.Remove(static_cast<int>(found - _agents.begin()));
     _agents.erase(found);
 }
 
 void NavigationSystem::LateStep() {
     if (_agents.empty()) return;
     const float dt = Engine::Current().GetClock().DeltaTime();
-    if (_avoidance == Avoidance::DetourCrowd) {
-        StepInDetourCrowd(dt);
-        return;
-    }
-    if (_avoidance == Avoidance::Colliders)
-        _crowd.UpdateByColliders();
-    else
-        _crowd.Update();
+    _crowd.Update();
     // As with the frame's updates: the agents' memory and their transforms' asked for ahead.
     constexpr std::size_t AGENT_AHEAD = 8;
     constexpr std::size_t TRANSFORM_AHEAD = 4;
@@ -416,30 +407,6 @@ void NavigationSystem::LateStep() {
         if (i + TRANSFORM_AHEAD < count) Prefetch(&_agents[i + TRANSFORM_AHEAD]->GetTransform(), 2, 5);
         _agents[i]->Step(dt, _crowd, static_cast<int>(i));
     }
-}
-
-void NavigationSystem::StepInDetourCrowd(float dt) {
-    const NavMeshTile* tile = nullptr;
-    for (const Entry& entry : _world)
-        if (!entry.Data->IsEmpty()) {
-            tile = entry.Data->_tile.get();
-            break;
-        }
-    const dtNavMesh* mesh = tile ? &tile->Mesh() : nullptr;
-    if (mesh) _detourCrowd.Use(mesh);
-    NavMeshDetourCrowd::Request request{};
-    for (std::size_t i = 0; i < _agents.size(); ++i) {
-        const int slot = static_cast<int>(i);
-        if (dt > 0.0f && _agents[i]->Desire(dt, mesh, request))
-            _detourCrowd.Ask(slot, request);
-        else
-            _detourCrowd.Leave(slot);
-    }
-    if (dt <= 0.0f) return;
-    _detourCrowd.Update(dt);
-    NavMeshDetourCrowd::Result result{};
-    for (std::size_t i = 0; i < _agents.size(); ++i)
-        _agents[i]->Arrive(dt, _detourCrowd.Moved(static_cast<int>(i), result) ? &result : nullptr);
 }
 
 }  // namespace engine

@@ -15,7 +15,6 @@
 #include "engine/navigation/NavMeshBuildSource.h"
 #include "engine/navigation/NavMeshBuildWorkers.h"
 #include "engine/navigation/NavMeshCrowd.h"
-#include "engine/navigation/NavMeshDetourCrowd.h"
 #include "engine/navigation/NavMeshPath.h"
 #include "engine/navigation/NavMeshTile.h"
 #include "engine/navigation/NavMeshTileData.h"
@@ -82,11 +81,6 @@ public:
     bool SamplePosition(Vector3 source, Vector3& hit, float maxDistance, int areaMask) const;
     bool CalculatePath(Vector3 source, Vector3 target, int areaMask, NavMeshPath& path) const;
 
-    // How the agents keep apart: the engine's own crowd, with its contacts found over its own
-    // grid or by the physics world's queries, or Detour's crowd. For comparing them.
-    enum class Avoidance { Grid, Colliders, DetourCrowd };
-    void SetAvoidance(Avoidance avoidance) { _avoidance = avoidance; }
-
     void AddAgent(NavMeshAgent& agent);
     void RemoveAgent(NavMeshAgent& agent);
 
@@ -122,7 +116,6 @@ private:
         NavMeshData* Data;
     };
 
-    void StepInDetourCrowd(float dt);
     std::unique_ptr<BuildJob> NewJob(const NavMeshBuildSettings& settings,
                                      const std::vector<NavMeshBuildSource>& sources, NavMeshBounds bounds);
     void Recycle(std::unique_ptr<BuildJob> job);
@@ -139,8 +132,6 @@ private:
     std::vector<std::coroutine_handle<>> _waiters;
     std::vector<NavMeshAgent*> _agents;
     NavMeshCrowd _crowd;  // the agents' bodies, in the same order
-    NavMeshDetourCrowd _detourCrowd;
-    Avoidance _avoidance = Avoidance::Grid;
     std::uint64_t _worldVersion = 1;
     int _nextId = 1;
     bool _waitForBuilds = false;
