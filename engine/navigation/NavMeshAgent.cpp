@@ -198,7 +198,18 @@ NavMeshCrowd::Body NavMeshAgent::CrowdBody() const { return {GetTransform().Posi
 
 void NavMeshAgent::Step(float dt, NavMeshCrowd& crowd, int slot) {
     if (dt > 0.0f) Move(dt, crowd, slot);
-    crowd.Place(slot, CrowdBody());
+    crowd.Reshape(slot, CrowdBody());
+}
+
+Vector3 NavMeshAgent::ClearMove(Vector3 move) {
+    NavMeshCrowd& crowd = Engine::Current().System<NavigationSystem>().Crowd();
+    NavMeshCrowd::Body body = CrowdBody();
+    const NavMeshCrowd::Contact contact = crowd.ContactAt(GetTransform(), body);
+    contact.GiveWay(move);
+    move += contact.Push();
+    body.Position += move;
+    crowd.Pass(GetTransform(), body);
+    return move;
 }
 
 void NavMeshAgent::Move(float dt, const NavMeshCrowd& crowd, int slot) {

@@ -88,6 +88,10 @@ public:
     void Step(float dt, NavMeshCrowd& crowd, int slot);
     // The cylinder it fills where it stands now.
     NavMeshCrowd::Body CrowdBody() const;
+    // While it is switched off and its object moves by itself: the part of the move that keeps
+    // it out of the agents and of other such objects, as they stood after the last late step,
+    // where it stands in the next one for the agents to keep out of it.
+    Vector3 ClearMove(Vector3 move);
 
     void ReadEditorData(const ComponentReader& reader);
 

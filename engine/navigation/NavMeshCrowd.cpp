@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "engine/core/Transform.h"
@@ -28,6 +29,19 @@ void NavMeshCrowd::Columns::Resize(std::size_t count) {
     Priority.resize(count);
     Slot.resize(count);
     Cell.resize(count);
+    Column.resize(count);
+    Node.resize(count);
+}
+
+void NavMeshCrowd::Add(const Transform& node, const Body& body) { _members.push_back({&node, body, Contact{}}); }
+
+void NavMeshCrowd::Remove(int slot) { _members.erase(_members.begin() + slot); }
+
+void NavMeshCrowd::Reshape(int slot, const Body& body) {
+    Body& shape = _members[static_cast<std::size_t>(slot)].Shape;
+    shape.Radius = body.Radius;
+    shape.Height = body.Height;
+    shape.Priority = body.Priority;
 }
 
 void NavMeshCrowd::Prefetch(int slot) const {
@@ -35,97 +49,98 @@ void NavMeshCrowd::Prefetch(int slot) const {
     if (at < _members.size()) __builtin_prefetch(&_members[at], 1);
 }
 
-void NavMeshCrowd::Remove(int slot) { _members.erase(_members.begin() + slot); }
-
 int NavMeshCrowd::Column(float x) const {
     return std::clamp(static_cast<int>((x - _minX) * _inverseCellSize), 0, _columns - 1);
 }
 
 int NavMeshCrowd::Row(float z) const { return std::clamp(static_cast<int>((z - _minZ) * _inverseCellSize), 0, _rows - 1); }
 
-std::uint32_t NavMeshCrowd::CellOf(Vector3 position) const {
-    return static_cast<std::uint32_t>(Row(position.z) * _columns + Column(position.x));
-}
-
 void NavMeshCrowd::Update() {
     ++_updates;
     const float angle = GOLDEN_ANGLE * static_cast<float>(_updates);
     _partingWay = {std::cos(angle), 0.0f, std::sin(angle)};
-    if (_members.empty()) return;
     LayGrid();
     Sort();
+    _passing.clear();
     // In the order of the cells, each pair once: from the one of them whose cell comes first.
-    const auto count = static_cast<std::uint32_t>(_members.size());
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const auto cell = static_cast<int>(_binned.Cell[i]);
-        FindPairs(i, cell % _columns, cell / _columns);
-    }
-    for (Member& member : _members) member.Touch.Finish(member.Shape.Radius);
+    const auto count = static_cast<std::uint32_t>(_binned.Slot.size());
+    for (std::uint32_t i = 0; i < count; ++i) FindPairs(i);
+    for (Member& member : _members) member.Found.Finish(member.Shape.Radius);
 }
 
 void NavMeshCrowd::LayGrid() {
     _largestRadius = 0.0f;
     _minX = _minZ = std::numeric_limits<float>::max();
-    float maxX = std::numeric_limits<float>::lowest();
-    float maxZ = maxX;
+    _maxX = _maxZ = std::numeric_limits<float>::lowest();
+    const auto extend = [this](const Body& body) {
+        _largestRadius = std::max(_largestRadius, body.Radius);
+        _minX = std::min(_minX, body.Position.x);
+        _minZ = std::min(_minZ, body.Position.z);
+        _maxX = std::max(_maxX, body.Position.x);
+        _maxZ = std::max(_maxZ, body.Position.z);
+    };
     constexpr std::size_t AHEAD = 8;
     for (std::size_t i = 0; i < _members.size(); ++i) {
         if (i + AHEAD < _members.size()) __builtin_prefetch(_members[i + AHEAD].Node);
         Member& member = _members[i];
-        member.Touch = Contact{};
+        member.Found = Contact{};
         member.Shape.Position = member.Node->Position();
-        const Body& body = member.Shape;
-        _largestRadius = std::max(_largestRadius, body.Radius);
-        _minX = std::min(_minX, body.Position.x);
-        _minZ = std::min(_minZ, body.Position.z);
-        maxX = std::max(maxX, body.Position.x);
-        maxZ = std::max(maxZ, body.Position.z);
+        extend(member.Shape);
     }
+    for (const Member& passing : _passing) extend(passing.Shape);
+    if (_members.empty() && _passing.empty()) _minX = _minZ = _maxX = _maxZ = 0.0f;
     // As wide as two of the largest bodies touch: every pair that touches lies in cells next to each other.
     float cellSize = std::max(2.0f * _largestRadius + CONTACT, SMALLEST_CELL);
-    const float area = (maxX - _minX) * (maxZ - _minZ);
+    const float area = (_maxX - _minX) * (_maxZ - _minZ);
     if (area > MOST_CELLS * cellSize * cellSize) cellSize = std::sqrt(area / MOST_CELLS);
     _inverseCellSize = 1.0f / cellSize;
-    _columns = static_cast<int>((maxX - _minX) * _inverseCellSize) + 1;
-    _rows = static_cast<int>((maxZ - _minZ) * _inverseCellSize) + 1;
+    _columns = static_cast<int>((_maxX - _minX) * _inverseCellSize) + 1;
+    _rows = static_cast<int>((_maxZ - _minZ) * _inverseCellSize) + 1;
 }
 
-// A counting sort by cell, which keeps the slots' order within each.
+// A counting sort by cell, which keeps the order of the agents' slots, then of those passing,
+// within each.
 void NavMeshCrowd::Sort() {
-    const std::size_t count = _members.size();
+    const std::size_t agents = _members.size();
+    const std::size_t count = agents + _passing.size();
+    const auto member = [&](std::size_t i) -> const Member& { return i < agents ? _members[i] : _passing[i - agents]; };
     // Room for the most cells at once, so that a crowd that spreads out never asks for more.
     _starts.reserve(static_cast<std::size_t>(MOST_CELLS) + 2);
     _starts.assign(static_cast<std::size_t>(_columns) * static_cast<std::size_t>(_rows) + 1, 0);
     _cells.resize(count);
+    _columnOf.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
-        _cells[i] = CellOf(_members[i].Shape.Position);
+        const Vector3 position = member(i).Shape.Position;
+        _columnOf[i] = static_cast<std::uint32_t>(Column(position.x));
+        _cells[i] = static_cast<std::uint32_t>(Row(position.z) * _columns) + _columnOf[i];
         ++_starts[_cells[i]];
     }
     for (std::size_t c = 1; c < _starts.size(); ++c) _starts[c] += _starts[c - 1];
     _binned.Resize(count);
-    for (std::size_t i = count; i-- > 0;) {
-        const Body& body = _members[i].Shape;
-        const std::uint32_t at = --_starts[_cells[i]];
-        _binned.X[at] = body.Position.x;
-        _binned.Y[at] = body.Position.y;
-        _binned.Z[at] = body.Position.z;
-        _binned.Radius[at] = body.Radius;
-        _binned.Top[at] = body.Position.y + body.Height;
-        _binned.Priority[at] = body.Priority;
-        _binned.Slot[at] = static_cast<std::uint32_t>(i);
-        _binned.Cell[at] = _cells[i];
-    }
+    for (std::size_t i = count; i-- > 0;) Bin(member(i), i < agents ? static_cast<std::uint32_t>(i) : NO_SLOT, i);
 }
 
-// The bodies binned from begin to end that come near enough to touch the one binned at `a`,
-// taken without branches, since most do not.
-void NavMeshCrowd::FindNear(std::uint32_t a, std::uint32_t begin, std::uint32_t end, Near& near) const {
-    const float x = _binned.X[a];
-    const float z = _binned.Z[a];
-    const float radius = _binned.Radius[a] + CONTACT;
+void NavMeshCrowd::Bin(const Member& member, std::uint32_t slot, std::size_t i) {
+    const Body& body = member.Shape;
+    const std::uint32_t at = --_starts[_cells[i]];
+    _binned.X[at] = body.Position.x;
+    _binned.Y[at] = body.Position.y;
+    _binned.Z[at] = body.Position.z;
+    _binned.Radius[at] = body.Radius;
+    _binned.Top[at] = body.Position.y + body.Height;
+    _binned.Priority[at] = body.Priority;
+    _binned.Slot[at] = slot;
+    _binned.Cell[at] = _cells[i];
+    _binned.Column[at] = _columnOf[i];
+    _binned.Node[at] = member.Node;
+}
+
+// Taken without branches, since most do not come near enough.
+void NavMeshCrowd::FindNear(Vector3 position, float radius, std::uint32_t begin, std::uint32_t end, Near& near) const {
+    radius += CONTACT;
     for (std::uint32_t b = begin; b < end && near.Count < Near::MOST; ++b) {
-        const float dx = x - _binned.X[b];
-        const float dz = z - _binned.Z[b];
+        const float dx = position.x - _binned.X[b];
+        const float dz = position.z - _binned.Z[b];
         const float reach = radius + _binned.Radius[b];
         near.Binned[near.Count] = b;
         near.Count += dx * dx + dz * dz < reach * reach ? 1 : 0;
@@ -134,47 +149,82 @@ void NavMeshCrowd::FindNear(std::uint32_t a, std::uint32_t begin, std::uint32_t 
 
 // Those that come after it in its own cell and in the next one of its row, and those in the
 // three cells next to its own in the next row.
-void NavMeshCrowd::FindPairs(std::uint32_t a, int column, int row) {
+void NavMeshCrowd::FindPairs(std::uint32_t a) {
     const std::uint32_t cell = _binned.Cell[a];
+    const auto columns = static_cast<std::uint32_t>(_columns);
+    const std::uint32_t column = _binned.Column[a];
+    const Vector3 position{_binned.X[a], 0.0f, _binned.Z[a]};
     Near near;
-    FindNear(a, a + 1, _starts[cell + (column + 1 < _columns ? 2 : 1)], near);
-    if (row + 1 < _rows) {
-        const std::uint32_t below = cell + static_cast<std::uint32_t>(_columns);
-        FindNear(a, _starts[below - (column > 0 ? 1 : 0)], _starts[below + (column + 1 < _columns ? 2 : 1)], near);
+    FindNear(position, _binned.Radius[a], a + 1, _starts[cell + (column + 1 < columns ? 2 : 1)], near);
+    if (cell + columns < _starts.size() - 1) {
+        const std::uint32_t below = cell + columns;
+        FindNear(position, _binned.Radius[a], _starts[below - (column > 0 ? 1 : 0)],
+                 _starts[below + (column + 1 < columns ? 2 : 1)], near);
     }
     for (int n = 0; n < near.Count; ++n) Touch(a, near.Binned[n]);
 }
 
-void NavMeshCrowd::Touch(std::uint32_t a, std::uint32_t b) {
-    if (_binned.Y[a] >= _binned.Top[b] || _binned.Y[b] >= _binned.Top[a]) return;
-    // From the second to the first.
-    float awayX = _binned.X[a] - _binned.X[b];
-    float awayZ = _binned.Z[a] - _binned.Z[b];
+// For two bodies that touch, given the way from the second to the first: that way (of unit
+// length when they stand on one spot, along the parting way turned by `side`), one over its
+// squared length, and the part of it to step out of their overlap.
+NavMeshCrowd::Meeting NavMeshCrowd::Meet(float awayX, float awayZ, float radii, float side) const {
     const float distanceSqr = awayX * awayX + awayZ * awayZ;
+    const float overlap = radii - SLOP;
+    if (distanceSqr <= SAME_SPOT_SQR) return {_partingWay.x * side, _partingWay.z * side, 1.0f, overlap};
+    const float inverseSqr = 1.0f / distanceSqr;
+    // Only an overlap beyond the slop needs the distance itself.
+    const float depth = distanceSqr < overlap * overlap ? overlap * std::sqrt(inverseSqr) - 1.0f : 0.0f;
+    return {awayX, awayZ, inverseSqr, depth};
+}
+
+// Opposite ways for two on one spot: the one whose transform comes first in memory takes this one.
+float NavMeshCrowd::Side(const Transform* a, const Transform* b) { return std::less<const Transform*>{}(a, b) ? 1.0f : -1.0f; }
+
+void NavMeshCrowd::Touch(std::uint32_t a, std::uint32_t b) {
     const std::uint32_t slotA = _binned.Slot[a];
     const std::uint32_t slotB = _binned.Slot[b];
-    const float overlap = _binned.Radius[a] + _binned.Radius[b] - SLOP;
-    float inverseSqr = 1.0f;
-    float depth = overlap;  // of the overlap to step, per unit of `away`
-    if (distanceSqr > SAME_SPOT_SQR) {
-        inverseSqr = 1.0f / distanceSqr;
-        // Only an overlap beyond the slop needs the distance itself.
-        depth = distanceSqr < overlap * overlap ? overlap * std::sqrt(inverseSqr) - 1.0f : 0.0f;
-    } else {
-        const float side = slotB > slotA ? 1.0f : -1.0f;
-        awayX = _partingWay.x * side;
-        awayZ = _partingWay.z * side;
-    }
+    // An agent switched on after its object passed in the same frame stands there twice.
+    if ((slotA == NO_SLOT && slotB == NO_SLOT) || _binned.Node[a] == _binned.Node[b]) return;
+    if (_binned.Y[a] >= _binned.Top[b] || _binned.Y[b] >= _binned.Top[a]) return;
+    const Meeting meeting = Meet(_binned.X[a] - _binned.X[b], _binned.Z[a] - _binned.Z[b],
+                                 _binned.Radius[a] + _binned.Radius[b], Side(_binned.Node[a], _binned.Node[b]));
     const int priorityA = _binned.Priority[a];
     const int priorityB = _binned.Priority[b];
-    if (priorityA == priorityB) {
-        _members[slotA].Touch.Add(awayX, awayZ, inverseSqr, depth * 0.5f, false);
-        _members[slotB].Touch.Add(-awayX, -awayZ, inverseSqr, depth * 0.5f, false);
-    } else if (priorityA > priorityB) {
-        _members[slotA].Touch.Add(awayX, awayZ, inverseSqr, depth, true);
-    } else {
-        _members[slotB].Touch.Add(-awayX, -awayZ, inverseSqr, depth, true);
+    const bool equal = priorityA == priorityB;
+    const float depth = meeting.Depth * (equal ? 0.5f : 1.0f);
+    if (slotA != NO_SLOT && priorityA >= priorityB)
+        _members[slotA].Found.Add(meeting.AwayX, meeting.AwayZ, meeting.InverseSqr, depth, !equal);
+    if (slotB != NO_SLOT && priorityB >= priorityA)
+        _members[slotB].Found.Add(-meeting.AwayX, -meeting.AwayZ, meeting.InverseSqr, depth, !equal);
+}
+
+NavMeshCrowd::Contact NavMeshCrowd::ContactAt(const Transform& node, const Body& body) const {
+    Contact contact;
+    const float reach = body.Radius + _largestRadius + CONTACT;
+    const Vector3 p = body.Position;
+    if (_binned.Slot.empty() || p.x + reach < _minX || p.x - reach > _maxX || p.z + reach < _minZ || p.z - reach > _maxZ)
+        return contact;
+    const int x0 = Column(p.x - reach);
+    const int x1 = Column(p.x + reach);
+    Near near;
+    for (int z = Row(p.z - reach); z <= Row(p.z + reach); ++z) {
+        const auto first = static_cast<std::size_t>(z * _columns + x0);
+        const auto last = static_cast<std::size_t>(z * _columns + x1);
+        FindNear(p, body.Radius, _starts[first], _starts[last + 1], near);
     }
+    for (int n = 0; n < near.Count; ++n) {
+        const std::uint32_t b = near.Binned[n];
+        const int priority = _binned.Priority[b];
+        if (_binned.Node[b] == &node || priority > body.Priority || p.y >= _binned.Top[b] ||
+            _binned.Y[b] >= p.y + body.Height)
+            continue;
+        const Meeting meeting =
+            Meet(p.x - _binned.X[b], p.z - _binned.Z[b], body.Radius + _binned.Radius[b], Side(&node, _binned.Node[b]));
+        const bool equal = priority == body.Priority;
+        contact.Add(meeting.AwayX, meeting.AwayZ, meeting.InverseSqr, meeting.Depth * (equal ? 0.5f : 1.0f), !equal);
+    }
+    contact.Finish(body.Radius);
+    return contact;
 }
 
 void NavMeshCrowd::Contact::Way::Add(float awayX, float awayZ, float weight) {
@@ -212,7 +262,7 @@ void NavMeshCrowd::Contact::Finish(float most) {
     _importantOut.Normalize();
 }
 
-// One way out of those of its priority, then one of the more important, which has the last word.
+// One way out of those of its priority, then one out of the more important, which has the last word.
 void NavMeshCrowd::Contact::GiveWay(Vector3& velocity) const {
     _out.Block(velocity);
     _importantOut.Block(velocity);

@@ -392,7 +392,6 @@ void NavigationSystem::RemoveAgent(NavMeshAgent& agent) {
 }
 
 void NavigationSystem::LateStep() {
-    if (_agents.empty()) return;
     const float dt = Engine::Current().GetClock().DeltaTime();
     _crowd.Update();
     // As with the frame's updates: the agents' memory and their transforms' asked for ahead.

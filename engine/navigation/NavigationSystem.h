@@ -81,6 +81,7 @@ public:
     bool SamplePosition(Vector3 source, Vector3& hit, float maxDistance, int areaMask) const;
     bool CalculatePath(Vector3 source, Vector3 target, int areaMask, NavMeshPath& path) const;
 
+    NavMeshCrowd& Crowd() { return _crowd; }
     void AddAgent(NavMeshAgent& agent);
     void RemoveAgent(NavMeshAgent& agent);
 
