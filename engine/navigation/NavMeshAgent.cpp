@@ -20,6 +20,8 @@ namespace {
 constexpr float ARRIVAL_DISTANCE = 1e-3f;
 constexpr float TURN_SPEED_EPSILON = 1e-3f;
 constexpr int MAX_VISITED = 16;
+// How much farther than asked a move over the surface may end, squared, for the rounding.
+constexpr float MOVE_SLACK = 1e-6f;
 static_assert(NavMeshAgent::MOST_POLYGON_VERTICES == DT_VERTS_PER_POLYGON);
 
 Vector3 Flat(Vector3 v) { return Vector3{v.x, 0.0f, v.z}; }
@@ -196,9 +198,27 @@ void NavMeshAgent::Turn(float dt) {
 
 NavMeshCrowd::Body NavMeshAgent::CrowdBody() const { return {GetTransform().Position(), _radius, _height, _avoidancePriority}; }
 
-void NavMeshAgent::Step(float dt, NavMeshCrowd& crowd, int slot) {
+void NavMeshAgent::Step(float dt, const NavMeshCrowd& crowd, int slot) {
     if (dt > 0.0f) Move(dt, crowd, slot);
-    crowd.Reshape(slot, CrowdBody());
+}
+
+void NavMeshAgent::SetRadius(float radius) {
+    _radius = radius;
+    Reshape();
+}
+
+void NavMeshAgent::SetHeight(float height) {
+    _height = height;
+    Reshape();
+}
+
+void NavMeshAgent::SetAvoidancePriority(int priority) {
+    _avoidancePriority = priority;
+    Reshape();
+}
+
+void NavMeshAgent::Reshape() {
+    if (_system && IsActiveAndEnabled()) _system->Reshape(*this);
 }
 
 Vector3 NavMeshAgent::ClearMove(Vector3 move) {
@@ -272,11 +292,25 @@ bool NavMeshAgent::MoveAlongSurface(const dtNavMeshQuery& query, Vector3 positio
                                               &visitedCount, MAX_VISITED)) ||
         visitedCount == 0)
         return false;
+    // From a point on the very edge of its polygon Detour may slide along that polygon far
+    // beyond the move; the end's own place on the mesh serves then.
+    if (dtVdist2DSqr(result, start) > dtVdist2DSqr(end, start) + MOVE_SLACK) return PlaceAt(next);
     const dtPolyRef reached = visited[visitedCount - 1];
     const bool onSurface = SurfaceHeight(query, reached, result, false);
     next = Vector3{result[0], result[1], result[2]};
     _polygon = reached;
     return onSurface;
+}
+
+bool NavMeshAgent::PlaceAt(Vector3& next) {
+    const NavMeshLocation location = _system->Locate(next, Vector3{_radius, _height * 0.5f, _radius}, _areaMask);
+    if (!location) {
+        next = GetTransform().Position();
+        return _onSurface;
+    }
+    next = location.Point;
+    _polygon = location.Polygon;
+    return true;
 }
 
 bool NavMeshAgent::Know(const dtNavMeshQuery& query, std::uint64_t polygon) {

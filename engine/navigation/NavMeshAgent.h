@@ -42,15 +42,15 @@ public:
     bool AutoBraking() const { return _autoBraking; }
     void SetAutoBraking(bool autoBraking) { _autoBraking = autoBraking; }
     float Radius() const { return _radius; }
-    void SetRadius(float radius) { _radius = radius; }
+    void SetRadius(float radius);
     float Height() const { return _height; }
-    void SetHeight(float height) { _height = height; }
+    void SetHeight(float height);
     int AreaMask() const { return _areaMask; }
     void SetAreaMask(int mask) { _areaMask = mask; }
     // 0 is the most important: an agent gives way to those of its own or a lower number and
     // walks through those of a higher one, which give way to it.
     int AvoidancePriority() const { return _avoidancePriority; }
-    void SetAvoidancePriority(int priority) { _avoidancePriority = priority; }
+    void SetAvoidancePriority(int priority);
 
     // Whether the agent turns its object towards where it moves.
     bool UpdateRotation() const { return _updateRotation; }
@@ -83,9 +83,9 @@ public:
     // true when it stands on a mesh.
     bool Warp(Vector3 position);
 
-    // Moves by one frame of dt seconds, out of the crowd's other agents, and places its body
-    // in the crowd's slot; the navigation system calls it.
-    void Step(float dt, NavMeshCrowd& crowd, int slot);
+    // Moves by one frame of dt seconds, out of the crowd's other agents, by the contact of its
+    // slot; the navigation system calls it.
+    void Step(float dt, const NavMeshCrowd& crowd, int slot);
     // The cylinder it fills where it stands now.
     NavMeshCrowd::Body CrowdBody() const;
     // While it is switched off and its object moves by itself: the part of the move that keeps
@@ -100,12 +100,17 @@ protected:
     void OnDisable() override;
 
 private:
+    // Tells the crowd of a new radius, height or priority.
+    void Reshape();
     void Locate() const;
     bool Located() const;
     void StandOnMesh();
     // Moves from the position towards next over the surface, next becoming where it stops;
     // true when that is a surface point of the polygon reached.
     bool MoveAlongSurface(const dtNavMeshQuery& query, Vector3 position, Vector3& next);
+    // Puts the point where the mesh has it, or back where the agent stands when it has none;
+    // true when it stands on the surface there.
+    bool PlaceAt(Vector3& next);
     // Keeps the polygon's outline and level height, if it has one; false for no polygon.
     bool Know(const dtNavMeshQuery& query, std::uint64_t polygon);
     // Puts the point at the surface's height over the polygon; false when it is not over it.

@@ -391,6 +391,11 @@ void NavigationSystem::RemoveAgent(NavMeshAgent& agent) {
     _agents.erase(found);
 }
 
+void NavigationSystem::Reshape(const NavMeshAgent& agent) {
+    const auto found = std::find(_agents.begin(), _agents.end(), &agent);
+    if (found != _agents.end()) _crowd.Reshape(static_cast<int>(found - _agents.begin()), agent.CrowdBody());
+}
+
 void NavigationSystem::LateStep() {
     const float dt = Engine::Current().GetClock().DeltaTime();
     _crowd.Update();

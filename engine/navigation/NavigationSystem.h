@@ -84,6 +84,8 @@ public:
     NavMeshCrowd& Crowd() { return _crowd; }
     void AddAgent(NavMeshAgent& agent);
     void RemoveAgent(NavMeshAgent& agent);
+    // Takes the agent's new radius, height or priority.
+    void Reshape(const NavMeshAgent& agent);
 
     // For a data object that is going away.
     void Forget(NavMeshData& data);
