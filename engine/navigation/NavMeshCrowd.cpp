@@ -12,8 +12,10 @@ namespace {
 
 // Cells no smaller than this, so that a crowd of tiny agents does not spread over many.
 constexpr float SMALLEST_CELL = 0.5f;
-// A grid over bodies spread far apart has larger cells rather than more of them.
+// A grid over bodies spread far apart has larger cells rather than more of them; it gives up
+// doubling them only where a body stands infinitely far.
 constexpr float MOST_CELLS = 16384.0f;
+constexpr int MOST_DOUBLINGS = 64;
 // Closer than this two bodies stand on one spot and part along the frame's parting way.
 constexpr float SAME_SPOT_SQR = 1e-8f;
 // An overlap this small is left alone, so that a crowd pressed together comes to rest.
@@ -91,8 +93,8 @@ void NavMeshCrowd::LayGrid() {
     if (_members.empty() && _passing.empty()) _minX = _minZ = _maxX = _maxZ = 0.0f;
     // As wide as two of the largest bodies touch: every pair that touches lies in cells next to each other.
     float cellSize = std::max(2.0f * _largestRadius + CONTACT, SMALLEST_CELL);
-    const float area = (_maxX - _minX) * (_maxZ - _minZ);
-    if (area > MOST_CELLS * cellSize * cellSize) cellSize = std::sqrt(area / MOST_CELLS);
+    const auto cells = [&] { return ((_maxX - _minX) / cellSize + 1.0f) * ((_maxZ - _minZ) / cellSize + 1.0f); };
+    for (int doubled = 0; doubled < MOST_DOUBLINGS && cells() > MOST_CELLS; ++doubled) cellSize *= 2.0f;
     _inverseCellSize = 1.0f / cellSize;
     _columns = static_cast<int>((_maxX - _minX) * _inverseCellSize) + 1;
     _rows = static_cast<int>((_maxZ - _minZ) * _inverseCellSize) + 1;

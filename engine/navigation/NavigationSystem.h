@@ -40,7 +40,7 @@ struct NavMeshLocation {
 // One build runs at a time per data object; a request made while one runs waits for it and
 // replaces any request already waiting. Results are applied at the background-work step of a
 // frame later than the one that started the build. Agents move at the late step, in the
-// order they were switched on, each kept out of the others as they stood after their last move.
+// order they were switched on, each kept out of the others as they stand when the step begins.
 class NavigationSystem final : public EngineSystem {
 public:
     static constexpr int ORDER = 20;

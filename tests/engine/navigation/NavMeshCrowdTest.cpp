@@ -127,6 +127,23 @@ TEST(NavMeshCrowd, AgentsAtHeightsThatDoNotMeetAndAgentsSwitchedOffStandInNobody
     EXPECT_EQ(high.GetTransform().Position(), Vector3(0.0f, 2.5f, 0.0f));
 }
 
+// Bodies spread far apart take larger cells: two that stand in each other still part.
+TEST(NavMeshCrowd, AgentsFarApartStillFindThoseThatTheyStandIn) {
+    NavigationWorld world;  // no mesh: they move freely
+    const Vector3 places[] = {{-0.1f, 0, 0}, {0.1f, 0, 0}, {40000.0f, 0, 0}, {0, 0, -30000.0f}};
+    std::vector<Transform*> nodes;
+    for (const Vector3& place : places) {
+        GameObject& object = world.Scene().CreateGameObject("Walker");
+        object.GetTransform().SetPosition(place);
+        object.AddComponent<NavMeshAgent>();
+        nodes.push_back(&object.GetTransform());
+    }
+    world.Scene().Load();
+    for (int i = 0; i < 30; ++i) world.Engine.Tick(NavigationWorld::DT);
+    EXPECT_NEAR(Math::Distance(nodes[0]->Position(), nodes[1]->Position()), 1.0f, TOUCHING);
+    EXPECT_EQ(nodes[2]->Position(), places[2]);
+}
+
 // The player walks through a waiting enemy as it likes; the enemy gives way over the mesh,
 // also where the edge of the mesh leaves it room only along the edge.
 TEST(NavMeshCrowd, AMoreImportantAgentWalksItsWayAndTheOtherMakesWayOverTheMesh) {
