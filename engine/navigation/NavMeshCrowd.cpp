@@ -1,6 +1,7 @@
 #include "engine/navigation/NavMeshCrowd.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -16,6 +17,8 @@ constexpr float SMALLEST_CELL = 0.5f;
 // doubling them only where a body stands infinitely far.
 constexpr float MOST_CELLS = 16384.0f;
 constexpr int MOST_DOUBLINGS = 64;
+constexpr float FEWEST_CELLS = 64.0f;
+constexpr float CELLS_PER_BODY = 4.0f;
 // Closer than this two bodies stand on one spot and part along the frame's parting way.
 constexpr float SAME_SPOT_SQR = 1e-8f;
 // An overlap this small is left alone, so that a crowd pressed together comes to rest.
@@ -24,15 +27,39 @@ constexpr float SLOP = 0.01f;
 constexpr float CONTACT = 0.05f;
 constexpr float GOLDEN_ANGLE = 2.39996323f;
 
+// Room for twice as many whenever it runs out, so that a crowd meets a new most only a few times.
+template <typename Vector>
+void Fit(Vector& vector, std::size_t count) {
+    if (vector.capacity() < count) vector.reserve(std::bit_ceil(count));
+    vector.resize(count);
+}
+
 }  // namespace
 
+NavMeshCrowd::NavMeshCrowd() {
+    _members.reserve(ROOM);
+    _passing.reserve(ROOM);
+    _binned.Reserve(ROOM);
+    _cells.reserve(ROOM);
+    _columnOf.reserve(ROOM);
+}
+
+void NavMeshCrowd::Columns::Reserve(std::size_t count) {
+    for (auto* column : {&X, &Y, &Z, &Radius, &Top}) column->reserve(count);
+    Priority.reserve(count);
+    Slot.reserve(count);
+    Cell.reserve(count);
+    Column.reserve(count);
+    Node.reserve(count);
+}
+
 void NavMeshCrowd::Columns::Resize(std::size_t count) {
-    for (auto* column : {&X, &Y, &Z, &Radius, &Top}) column->resize(count);
-    Priority.resize(count);
-    Slot.resize(count);
-    Cell.resize(count);
-    Column.resize(count);
-    Node.resize(count);
+    for (auto* column : {&X, &Y, &Z, &Radius, &Top}) Fit(*column, count);
+    Fit(Priority, count);
+    Fit(Slot, count);
+    Fit(Cell, count);
+    Fit(Column, count);
+    Fit(Node, count);
 }
 
 void NavMeshCrowd::Add(const Transform& node, const Body& body) { _members.push_back({&node, body, Contact{}}); }
@@ -94,7 +121,9 @@ void NavMeshCrowd::LayGrid() {
     // As wide as two of the largest bodies touch: every pair that touches lies in cells next to each other.
     float cellSize = std::max(2.0f * _largestRadius + CONTACT, SMALLEST_CELL);
     const auto cells = [&] { return ((_maxX - _minX) / cellSize + 1.0f) * ((_maxZ - _minZ) / cellSize + 1.0f); };
-    for (int doubled = 0; doubled < MOST_DOUBLINGS && cells() > MOST_CELLS; ++doubled) cellSize *= 2.0f;
+    // A few cells a body: a grid that every frame clears and counts through is not to cost more than the bodies.
+    const float most = std::min(MOST_CELLS, std::max(FEWEST_CELLS, CELLS_PER_BODY * static_cast<float>(_members.size() + _passing.size())));
+    for (int doubled = 0; doubled < MOST_DOUBLINGS && cells() > most; ++doubled) cellSize *= 2.0f;
     _inverseCellSize = 1.0f / cellSize;
     _columns = static_cast<int>((_maxX - _minX) * _inverseCellSize) + 1;
     _rows = static_cast<int>((_maxZ - _minZ) * _inverseCellSize) + 1;
@@ -109,8 +138,8 @@ void NavMeshCrowd::Sort() {
     // Room for the most cells at once, so that a crowd that spreads out never asks for more.
     _starts.reserve(static_cast<std::size_t>(MOST_CELLS) + 2);
     _starts.assign(static_cast<std::size_t>(_columns) * static_cast<std::size_t>(_rows) + 1, 0);
-    _cells.resize(count);
-    _columnOf.resize(count);
+    Fit(_cells, count);
+    Fit(_columnOf, count);
     for (std::size_t i = 0; i < count; ++i) {
         const Vector3 position = member(i).Shape.Position;
         _columnOf[i] = static_cast<std::uint32_t>(Column(position.x));

@@ -57,6 +57,9 @@ public:
         Way _importantOut;
     };
 
+    // With room for a busy scene.
+    NavMeshCrowd();
+
     int Count() const { return static_cast<int>(_members.size()); }
     // The body stands where the transform is whenever the crowd is updated.
     void Add(const Transform& node, const Body& body);
@@ -88,6 +91,7 @@ private:
         std::vector<int> Priority;
         std::vector<std::uint32_t> Slot, Cell, Column;
         std::vector<const Transform*> Node;
+        void Reserve(std::size_t count);
         void Resize(std::size_t count);
     };
     // The bodies that come near one, as indices of the binned.
@@ -97,6 +101,7 @@ private:
         int Count = 0;
     };
     static constexpr std::uint32_t NO_SLOT = ~0u;
+    static constexpr std::size_t ROOM = 256;
 
     int Column(float x) const;
     int Row(float z) const;
