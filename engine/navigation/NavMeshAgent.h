@@ -26,6 +26,8 @@ class NavMeshTile;
 // A velocity set during a frame is the one it moves with in that frame; after that it
 // accelerates towards its path, or brakes to a halt when it has none.
 class NavMeshAgent final : public Component {
+    friend class NavigationSystem;
+
 public:
     NavMeshAgent() = default;
 
@@ -145,6 +147,7 @@ private:
     bool _hasPath = false;
 
     NavigationSystem* _system = nullptr;
+    int _slot = -1;  // in the navigation system's agents and crowd, while it is switched on
     // Where the agent was last found on the world, valid for the world version and position seen.
     mutable const NavMeshTile* _tile = nullptr;
     mutable std::uint64_t _polygon = 0;

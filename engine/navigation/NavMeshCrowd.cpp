@@ -64,7 +64,10 @@ void NavMeshCrowd::Columns::Resize(std::size_t count) {
 
 void NavMeshCrowd::Add(const Transform& node, const Body& body) { _members.push_back({&node, body, Contact{}}); }
 
-void NavMeshCrowd::Remove(int slot) { _members.erase(_members.begin() + slot); }
+void NavMeshCrowd::Remove(int slot) {
+    _members[static_cast<std::size_t>(slot)] = _members.back();
+    _members.pop_back();
+}
 
 void NavMeshCrowd::Reshape(int slot, const Body& body) {
     Body& shape = _members[static_cast<std::size_t>(slot)].Shape;

@@ -10,7 +10,8 @@ namespace engine {
 class Transform;
 
 // The agents of the navigation world as upright cylinders, for keeping them out of each other.
-// Each agent has a slot, in the order the agents joined, with its body and its contact. Once a
+// Each agent has a slot with its body and its contact; the last one takes the slot of one that
+// leaves. Once a
 // frame, before the agents move, the crowd bins the bodies where their objects stand, whatever
 // moved them since, into square cells of the ground plane, and finds for each body those it
 // touches among the cells next to its own: the push that takes it clear of them (half of the

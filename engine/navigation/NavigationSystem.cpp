@@ -379,21 +379,26 @@ bool NavigationSystem::CalculatePath(Vector3 source, Vector3 target, int areaMas
 }
 
 void NavigationSystem::AddAgent(NavMeshAgent& agent) {
-    if (std::find(_agents.begin(), _agents.end(), &agent) != _agents.end()) return;
+    if (agent._slot >= 0) return;
+    agent._slot = static_cast<int>(_agents.size());
     _agents.push_back(&agent);
     _crowd.Add(agent.GetTransform(), agent.CrowdBody());
 }
 
+// The last agent takes the slot of the one that leaves: agents come and go by the thousand.
 void NavigationSystem::RemoveAgent(NavMeshAgent& agent) {
-    const auto found = std::find(_agents.begin(), _agents.end(), &agent);
-    if (found == _agents.end()) return;
-    _crowd.Remove(static_cast<int>(found - _agents.begin()));
-    _agents.erase(found);
+    const int slot = agent._slot;
+    if (slot < 0) return;
+    NavMeshAgent* last = _agents.back();
+    _agents[static_cast<std::size_t>(slot)] = last;
+    last->_slot = slot;
+    _agents.pop_back();
+    _crowd.Remove(slot);
+    agent._slot = -1;
 }
 
 void NavigationSystem::Reshape(const NavMeshAgent& agent) {
-    const auto found = std::find(_agents.begin(), _agents.end(), &agent);
-    if (found != _agents.end()) _crowd.Reshape(static_cast<int>(found - _agents.begin()), agent.CrowdBody());
+    if (agent._slot >= 0) _crowd.Reshape(agent._slot, agent.CrowdBody());
 }
 
 void NavigationSystem::LateStep() {

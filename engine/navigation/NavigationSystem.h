@@ -39,8 +39,8 @@ struct NavMeshLocation {
 // threads; the data's other tiles stay as they are.
 // One build runs at a time per data object; a request made while one runs waits for it and
 // replaces any request already waiting. Results are applied at the background-work step of a
-// frame later than the one that started the build. Agents move at the late step, in the
-// order they were switched on, each kept out of the others as they stand when the step begins.
+// frame later than the one that started the build. Agents move at the late step, each kept
+// out of the others as they stand when the step begins.
 class NavigationSystem final : public EngineSystem {
 public:
     static constexpr int ORDER = 20;
@@ -134,7 +134,7 @@ private:
     std::vector<std::unique_ptr<BuildJob>> _spareJobs;  // finished jobs, kept with their storage
     std::vector<std::coroutine_handle<>> _waiters;
     std::vector<NavMeshAgent*> _agents;
-    NavMeshCrowd _crowd;  // the agents' bodies, in the same order
+    NavMeshCrowd _crowd;  // the agents' bodies, in the agents' slots
     std::uint64_t _worldVersion = 1;
     int _nextId = 1;
     bool _waitForBuilds = false;
