@@ -379,22 +379,42 @@ bool NavigationSystem::CalculatePath(Vector3 source, Vector3 target, int areaMas
 }
 
 void NavigationSystem::AddAgent(NavMeshAgent& agent) {
-    if (std::find(_agents.begin(), _agents.end(), &agent) == _agents.end()) _agents.push_back(&agent);
+    if (agent._slot >= 0) return;
+    agent._slot = static_cast<int>(_agents.size());
+    _agents.push_back(&agent);
+    _crowd.Add(agent.GetTransform(), agent.CrowdBody());
 }
 
-void NavigationSystem::RemoveAgent(NavMeshAgent& agent) { std::erase(_agents, &agent); }
+// The last agent takes the slot of the one that leaves: agents come and go by the thousand.
+void NavigationSystem::RemoveAgent(NavMeshAgent& agent) {
+    const int slot = agent._slot;
+    if (slot < 0) return;
+    NavMeshAgent* last = _agents.back();
+    _agents[static_cast<std::size_t>(slot)] = last;
+    last->_slot = slot;
+    _agents.pop_back();
+    _crowd.Remove(slot);
+    agent._slot = -1;
+}
+
+void NavigationSystem::Reshape(const NavMeshAgent& agent) {
+    if (agent._slot >= 0) _crowd.Reshape(agent._slot, agent.CrowdBody());
+}
 
 void NavigationSystem::LateStep() {
-    if (_agents.empty()) return;
     const float dt = Engine::Current().GetClock().DeltaTime();
+    _crowd.Update();
     // As with the frame's updates: the agents' memory and their transforms' asked for ahead.
     constexpr std::size_t AGENT_AHEAD = 8;
     constexpr std::size_t TRANSFORM_AHEAD = 4;
     for (std::size_t i = 0; i < _agents.size(); ++i) {
         const std::size_t count = _agents.size();
-        if (i + AGENT_AHEAD < count) Prefetch(_agents[i + AGENT_AHEAD], 0, 6);
+        if (i + AGENT_AHEAD < count) {
+            Prefetch(_agents[i + AGENT_AHEAD], 0, 6);
+            _crowd.Prefetch(static_cast<int>(i + AGENT_AHEAD));
+        }
         if (i + TRANSFORM_AHEAD < count) Prefetch(&_agents[i + TRANSFORM_AHEAD]->GetTransform(), 2, 5);
-        _agents[i]->Step(dt);
+        _agents[i]->Step(dt, _crowd, static_cast<int>(i));
     }
 }
 

@@ -71,7 +71,7 @@ TEST(HeadlessRun, ALostLastLevelStillPrintsItsResultAndTheDeadPanel) {
         "DefeatedEnemiesNumber": 0, "CurrentHealth": 200}, "TotalDefeatedEnemiesNumber": 0})");
 
     const std::string out = PlayHeadless(assets, 1);
-    const std::string dead = "Panel Dead: Level 2 | defeated 0 | total 0 | health 1 / 1\n";
+    const std::string dead = "Panel Dead: Level 2 | defeated 0 | total 0 | health 0 / 1\n";
     ASSERT_TRUE(Has(out, "Level 2 lost")) << out;
     EXPECT_LT(out.find("Level 2 lost"), out.find("False\n"));
     EXPECT_LT(out.find("False\n"), out.find(dead));

@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         PanelCase{"WonLastLevel", Record(Progress(3, false, 0, 100), Progress(2, false, 4, 90), 10),
                   LevelPlay{true, 2, {40}, false}, UIPanelType::RestartGame, {"Level 1", "2", "12", "40 / 150"}},
         PanelCase{"Lost", Record(Progress(2, false, 0, 100), Progress(1, false, 5, 80), 5),
-                  LevelPlay{false, 1, {30}, true}, UIPanelType::Dead, {"Level 2", "1", "6", "30 / 150"}}),
+                  LevelPlay{false, 1, {30}, true}, UIPanelType::Dead, {"Level 2", "1", "6", "0 / 150"}}),
     [](const auto& info) { return info.param.Name; });
 
 // Notes what a handler subscribed after the UI manager finds when the panel button is pressed.

@@ -55,9 +55,9 @@ engine::FireAndForget EnemySpawner::EnemiesSpawnLoop(WaveData waveData, engine::
     for (int i = 0; i < waveData.EnemyNumber; ++i) {
         const engine::Vector3 p = _playerSystem->Position();
         const engine::Vector3 candidate = p + distance + engine::Random::InsideUnitSphere() * _enemySettings->SpawnWaveRadius;
-        engine::Vector3 hit;
-        engine::Vector3 position = candidate;
-        if (!engine::NavMesh::SamplePosition(candidate, hit, NAVMESH_SEARCH_DISTANCE)) {
+        // On the mesh found: the candidate itself may lie under the floor or beyond the ground's edge.
+        engine::Vector3 position;
+        if (!engine::NavMesh::SamplePosition(candidate, position, NAVMESH_SEARCH_DISTANCE)) {
             GizmosManager::AddDrawAction([candidate] { engine::Gizmos::DrawCube(candidate, engine::Vector3{DEBUG_CUBE_SIZE}); });
             position = engine::Vectors::Zero;
         }

@@ -97,4 +97,50 @@ TEST(EnemySpawner, KeepsTheLevelsWaveTimetable) {
     }
 }
 
+struct PlacementCase {
+    const char* Name;
+    engine::Vector3 Centre;  // the wave's spawn point, with no spread around it
+    engine::Vector3 Expected;
+    float Tolerance;
+};
+
+// An enemy stands where the navigation mesh is: at the nearest point of it to the place drawn,
+// or at the origin when the mesh is nowhere near.
+TEST(EnemySpawner, PlacesEachEnemyOnTheNearestPointOfTheMesh) {
+    // Ground walkable from -10 to 10, less the build's agent radius at the edge. The places
+    // under and above it lie beyond the reach of the straight walk's look for the floor.
+    const PlacementCase cases[] = {
+        {"under the floor", {3.0f, -6.0f, 2.0f}, {3.0f, 0.0f, 2.0f}, 0.1f},
+        {"above the floor", {-4.0f, 5.0f, -5.0f}, {-4.0f, 0.0f, -5.0f}, 0.1f},
+        {"beyond the ground's edge", {14.0f, 0.0f, 1.0f}, {9.5f, 0.0f, 1.0f}, 0.5f},
+        {"far from any mesh", {60.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 0.0f},
+    };
+    for (const PlacementCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EnemyWorld world;
+        world.Settings.SpawnWaveRadius = 0.0f;
+        world.Settings.BaseSpeed = 0.0f;  // the enemy stays where it was placed
+        world.Start();
+        world.BuildGround({-10.0f, -10.0f}, {10.0f, 10.0f});
+        // A returned enemy, whose agent is off: nothing but the spawner puts it on the ground.
+        world.Despawn(world.Spawn());
+        engine::GameObject& point = engine::Engine::Current().GetScene().CreateGameObject("SpawnPoint");
+        point.GetTransform().SetPosition(c.Centre);
+        EnemySpawner spawner;
+        spawner.Initialize({&point.GetTransform()});
+        LevelData level;
+        level.Waves = {Wave(0.0f, 1)};
+        spawner.Reinitialize(LevelProgressData{}, level, false);
+        world.Tick(2);
+
+        const Enemy* placed = nullptr;
+        for (const Enemy* enemy : Instances())
+            if (enemy->GetGameObject().ActiveSelf()) placed = enemy;
+        ASSERT_NE(placed, nullptr);
+        EXPECT_NEAR(placed->Position().x, c.Expected.x, c.Tolerance);
+        EXPECT_NEAR(placed->Position().y, c.Expected.y, c.Tolerance);
+        EXPECT_NEAR(placed->Position().z, c.Expected.z, c.Tolerance);
+    }
+}
+
 }  // namespace

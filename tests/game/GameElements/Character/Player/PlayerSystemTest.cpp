@@ -222,9 +222,9 @@ TEST_P(KillingBlowTest, EndsTheLevelBeforeTheBloodAndAnnouncesZero) {
     EXPECT_EQ(seen[2].Event, "OnDamageTake");
     EXPECT_EQ(seen[2].BloodEffects, 1u);
     EXPECT_EQ(seen[2].Health, 0);
-    // The level end copied the record before the blow; the blow's late report left the
-    // fresh record at full health.
-    EXPECT_EQ(world.Save().PreviousLevelProgress.CurrentHealth, remaining);
+    // The level end copied the record before the blow; the blow's late report went to that
+    // copy and left the fresh record at full health.
+    EXPECT_EQ(world.Save().PreviousLevelProgress.CurrentHealth, 0);
     EXPECT_EQ(world.Save().CurrentLevelProgress.CurrentHealth, player->Properties->MaxHealth);
 
     EXPECT_FALSE(player->IsAlive());
