@@ -13,9 +13,9 @@
 #include <CLI/CLI.hpp>
 
 #include "FlagChecks.h"
+#include "GameRun.h"
 #include "GameStateManagement/GameStateManager.h"
-#include "Scene/HeadlessRun.h"
-#include "WindowChoice.h"
+#include "window/WindowChoice.h"
 #include "engine/log/Log.h"
 #include "engine/storage/FolderLock.h"
 #include "engine/storage/Storage.h"
@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     CLI::App app{"arena: a single-player 3D arena shooter, in a window or headless"};
     app.set_version_flag("--version", std::string{"arena "} + ARENA_VERSION);
-    HeadlessOptions options;
+    RunOptions options;
     options.AssetsFolder = DefaultAssetsFolder(argv[0]);
     std::string dataDir;
     std::uint32_t seed = 0;
@@ -121,8 +121,8 @@ int main(int argc, char** argv) {
                                               "a whole number from 0 to 4294967295"));
     app.add_option("--press-after", options.PressAfterSeconds,
                    "Seconds of game time between a panel opening and the press of its button")
-        ->check(NumberFrom(0, HeadlessOptions::MAX_PRESS_AFTER_SECONDS, false,
-                           "a number of seconds from 0 to " + std::to_string(HeadlessOptions::MAX_PRESS_AFTER_SECONDS)));
+        ->check(NumberFrom(0, RunOptions::MAX_PRESS_AFTER_SECONDS, false,
+                           "a number of seconds from 0 to " + std::to_string(RunOptions::MAX_PRESS_AFTER_SECONDS)));
     app.add_flag("--realtime", options.Realtime, "Pace the frames to the clock");
     app.add_flag("--quiet", options.Quiet, "Leave out the game's information lines");
     // One line that names the flag and what it expected.
@@ -149,5 +149,5 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
     if (const auto code = window.Run(app, options, std::cout, std::cerr, stopRequested)) return *code;
-    return HeadlessRun{options, std::cout, std::cerr}.Run(stopRequested);
+    return GameRun{options, std::cout, std::cerr}.Run(stopRequested);
 }

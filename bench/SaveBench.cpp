@@ -14,7 +14,7 @@
 
 #include "ArenaRun.h"
 #include "Data/SaveData.h"
-#include "Scene/HeadlessRun.h"
+#include "GameRun.h"
 #include "Services/DataSaveService.h"
 #include "engine/core/Engine.h"
 #include "engine/storage/FileWriter.h"
@@ -104,12 +104,12 @@ void BM_ThreeLevelsOnASlowDisk(benchmark::State& state) {
     });
     for (auto _ : state) {
         const bench::ArenaRun run;
-        HeadlessOptions options;
+        RunOptions options;
         options.AssetsFolder = ARENA_ASSETS_DIR;
         options.Quiet = true;
         std::ostringstream out;
         const volatile std::sig_atomic_t stop = 0;
-        if (HeadlessRun{options, out, out}.Run(stop) != 0) state.SkipWithError(out.str().c_str());
+        if (GameRun{options, out, out}.Run(stop) != 0) state.SkipWithError(out.str().c_str());
     }
     engine::Storage::SetWriteStageHook({});
     state.counters["writes per run"] = benchmark::Counter(writes, benchmark::Counter::kAvgIterations);

@@ -1,6 +1,6 @@
 #include "Data/LevelData.h"
 
-#include "Data/EnumField.h"
+#include "Utilities/EnumField.h"
 
 WaveData WaveData::Read(const engine::AssetReader& reader) {
     WaveData wave;

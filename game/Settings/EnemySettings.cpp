@@ -1,7 +1,7 @@
 #include "Settings/EnemySettings.h"
 
-#include "Data/EnumField.h"
 #include "Settings/PoolSettingsReader.h"
+#include "Utilities/EnumField.h"
 
 std::unique_ptr<EnemySettings> EnemySettings::Read(const engine::AssetReader& reader) {
     auto settings = std::make_unique<EnemySettings>();

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "Data/EnumField.h"
+#include "Utilities/EnumField.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneAssembler.h"
 #include "engine/ui/Canvas.h"

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "Data/EnumField.h"
+#include "Utilities/EnumField.h"
 #include "Utilities/Events.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneAssembler.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "WindowView.h"
+#include "window/WindowView.h"
 #include "engine/math/Math.h"
 #include "engine/render/Image.h"
 #include "engine/render/SceneRenderer.h"

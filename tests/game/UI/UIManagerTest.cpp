@@ -186,6 +186,35 @@ TEST_F(UIManagerLevelEnd, FailureEndsTheTaskInTheLogAndOpensNoPanel) {
     EXPECT_TRUE(s.OpenPanels().empty());
 }
 
+struct LeaveCase {
+    const char* Name;
+    void (*Leave)(UIScene&);
+};
+
+void PrintTo(const LeaveCase& c, std::ostream* out) { *out << c.Name; }
+
+class UIManagerLeftDuringThePopupDelay : public UIManagerLevelEnd, public ::testing::WithParamInterface<LeaveCase> {};
+
+// A manager switched off or gone while it waits after a loss touches nothing when the wait ends:
+// no result line, no panel, no ad.
+TEST_P(UIManagerLeftDuringThePopupDelay, DoesNothingWhenTheDelayEnds) {
+    Events::GameStates::OnLevelEnd.Raise(false);
+    s.RunFor(1.0f);
+    GetParam().Leave(s);
+    s.RunFor(3.0f);
+
+    EXPECT_EQ(InfoLines(), (std::vector<std::string>{"LEVEL END"}));
+    EXPECT_EQ(s.AdRequests(), 0);
+    EXPECT_TRUE(s.log.Lines(engine::LogLevel::Error).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UIManagerLeftDuringThePopupDelay,
+    ::testing::Values(LeaveCase{"Disabled", [](UIScene& s) { s.manager->SetEnabled(false); }},
+                      LeaveCase{"Deactivated", [](UIScene& s) { s.manager->GetGameObject().SetActive(false); }},
+                      LeaveCase{"Destroyed", [](UIScene& s) { s.scene.Destroy(s.manager->GetGameObject()); }}),
+    [](const ::testing::TestParamInfo<LeaveCase>& info) { return std::string{info.param.Name}; });
+
 struct AdCase {
     std::string Name;
     std::optional<SaveData> Saved;

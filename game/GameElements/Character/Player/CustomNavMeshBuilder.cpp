@@ -30,6 +30,8 @@ void CustomNavMeshBuilder::OnEnable() {
 void CustomNavMeshBuilder::OnDisable() {
     Events::GameStates::OnLevelStarted.Unsubscribe<&CustomNavMeshBuilder::Activate>(this);
     Events::GameStates::OnLevelEnd.Unsubscribe<&CustomNavMeshBuilder::Deactivate>(this);
+    // It no longer hears the level end, which would stop the loop.
+    _cts.Cancel();
 }
 
 // The loop's waits must not outlive this object.

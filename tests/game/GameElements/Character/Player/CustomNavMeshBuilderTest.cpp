@@ -71,6 +71,15 @@ public:
     }
     void StartLevel() { Events::GameStates::OnLevelStarted.Raise(); }
     void EndLevel() { Events::GameStates::OnLevelEnd.Raise(true); }
+    // Starts a level with the player far from the last centre, so it rebuilds at once; returns
+    // where the player stands.
+    Vector3 StartLevelAwayFromTheLastCentre() {
+        const Vector3 start = Data().SourceBounds().Center + Vector3{30, 0, 0};
+        MovePlayer(start);
+        StartLevel();
+        return start;
+    }
+    CustomNavMeshBuilder& Builder() { return *Scene().Find("NavMeshBuilder")->GetComponent<CustomNavMeshBuilder>(); }
 
     engine::LogCapture Log;
 
@@ -122,9 +131,7 @@ TEST(CustomNavMeshBuilder, RebuildsOnceThePlayerIsThresholdFarFromTheLastCentre)
     std::uint64_t requests = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        const Vector3 start = world.Data().SourceBounds().Center + Vector3{30, 0, 0};
-        world.MovePlayer(start);
-        world.StartLevel();
+        const Vector3 start = world.StartLevelAwayFromTheLastCentre();
         ASSERT_TRUE(world.RunUntilBuilt());
         EXPECT_EQ(world.Requests(), ++requests);
         world.MovePlayer(start + c.Move);
@@ -178,6 +185,42 @@ TEST(CustomNavMeshBuilder, StopsAtTheLevelEndAndStartsAgainAtTheNextLevel) {
     world.RunFor(0.15f);
     EXPECT_EQ(world.Requests(), 3u);
     world.EndLevel();
+}
+
+// Switched off, the builder no longer hears the level end, so its loop must end with it.
+TEST(CustomNavMeshBuilder, SwitchedOffDuringALevelItRebuildsNoMoreAndStartsAgainWhenBackOn) {
+    struct Case {
+        const char* Name;
+        void (*Switch)(CustomNavMeshBuilder&, bool on);
+    };
+    const Case cases[] = {
+        {"the builder disabled", [](CustomNavMeshBuilder& builder, bool on) { builder.SetEnabled(on); }},
+        {"its object deactivated",
+         [](CustomNavMeshBuilder& builder, bool on) { builder.GetGameObject().SetActive(on); }},
+    };
+    BuilderWorld world;
+    std::uint64_t requests = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const Vector3 start = world.StartLevelAwayFromTheLastCentre();
+        ASSERT_TRUE(world.RunUntilBuilt());
+        EXPECT_EQ(world.Requests(), ++requests);
+
+        c.Switch(world.Builder(), false);
+        const Vector3 away = start + Vector3{0, 0, 20};
+        world.MovePlayer(away);
+        world.RunFor(1.0f);
+        EXPECT_EQ(world.Requests(), requests);
+
+        c.Switch(world.Builder(), true);
+        world.EndLevel();
+        world.StartLevel();
+        EXPECT_EQ(world.Requests(), ++requests);
+        ASSERT_TRUE(world.RunUntilBuilt());
+        EXPECT_EQ(world.Data().SourceBounds().Center, away);
+        world.EndLevel();
+    }
+    EXPECT_TRUE(world.Log.Lines(engine::LogLevel::Error).empty());
 }
 
 TEST(CustomNavMeshBuilder, WithoutASurfaceEachLevelsLoopEndsWithAnError) {

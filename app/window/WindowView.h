@@ -5,7 +5,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "Scene/HeadlessRun.h"
+#include "GameRun.h"
 #include "engine/render/CanvasRenderer.h"
 #include "engine/render/SceneRenderer.h"
 

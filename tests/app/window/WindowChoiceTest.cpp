@@ -9,8 +9,8 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
-#include "WindowWorld.h"
 #include "engine/render/CanvasRenderer.h"
+#include "engine/render/WindowWorld.h"
 #include "support/ChildProcess.h"
 #include "support/TestFolder.h"
 #include "support/TextFile.h"

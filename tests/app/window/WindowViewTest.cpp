@@ -13,11 +13,10 @@
 
 #include "GameElements/Character/Player/PlayerSystem.h"
 #include "GameElements/UI/UIPanel.h"
-#include "Scene/HeadlessRun.h"
+#include "GameRun.h"
 #include "Services/SaveSystem.h"
 #include "Utilities/EnhancedOnScreenStick.h"
 #include "Utilities/ServiceLocator.h"
-#include "WindowWorld.h"
 #include "engine/ads/BannerView.h"
 #include "engine/ads/MobileAds.h"
 #include "engine/core/GameObject.h"
@@ -29,6 +28,7 @@
 #include "engine/presentation/ShapeRenderer.h"
 #include "engine/render/CanvasRenderer.h"
 #include "engine/render/PointerInput.h"
+#include "engine/render/WindowWorld.h"
 #include "engine/resources/Json.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -439,8 +439,8 @@ private:
     FailureScript _onFailure;
 };
 
-HeadlessOptions WindowOptions(const TestAssets& assets) {
-    HeadlessOptions options;
+RunOptions WindowOptions(const TestAssets& assets) {
+    RunOptions options;
     options.AssetsFolder = assets.AssetsFolder().string();
     options.Levels = std::numeric_limits<int>::max();
     options.PressAfterSeconds = 0.5f;
@@ -485,7 +485,7 @@ TEST(WindowView, ClosingTheWindowSavesAndEndsTheRunWithExitCode0) {
                               }};
         std::ostringstream out;
         std::ostringstream err;
-        EXPECT_EQ(HeadlessRun(WindowOptions(assets), out, err).Run(stop, &scripted), 0) << err.str();
+        EXPECT_EQ(GameRun(WindowOptions(assets), out, err).Run(stop, &scripted), 0) << err.str();
         EXPECT_EQ(lastFrame, closedAt) << "the frame after the close was not played";
         const Json saved = Json::parse(ReadText(assets.SaveFile()));
         EXPECT_EQ(saved["TotalDefeatedEnemiesNumber"], 55);
@@ -514,7 +514,7 @@ TEST(WindowView, AGameThatCannotGoOnShowsWhyUntilTheWindowIsClosed) {
                           }};
     std::ostringstream out;
     std::ostringstream err;
-    EXPECT_EQ(HeadlessRun(WindowOptions(assets), out, err).Run(stop, &scripted), 1);
+    EXPECT_EQ(GameRun(WindowOptions(assets), out, err).Run(stop, &scripted), 1);
     EXPECT_NE(shown.find("Level_1"), std::string::npos) << shown;
     EXPECT_GT(written, 200) << "no message in the notice";
     EXPECT_TRUE(EndsWith(err.str(), "arena: " + shown + "\n")) << err.str();

@@ -1,4 +1,4 @@
-#include "Scene/RunLog.h"
+#include "RunLog.h"
 
 #include <ostream>
 

@@ -27,7 +27,7 @@ void WindowChoice::AddFlags(CLI::App& app) {
     _screenshot->needs(frames);
 }
 
-std::optional<int> WindowChoice::Run(const CLI::App& app, HeadlessOptions options, std::ostream& out, std::ostream& err,
+std::optional<int> WindowChoice::Run(const CLI::App& app, RunOptions options, std::ostream& out, std::ostream& err,
                                      const volatile std::sig_atomic_t& stop) const {
     const bool insisted = _window || *_screenshot;
     if (insisted && !engine::Window::DisplayAvailable()) {
@@ -59,12 +59,12 @@ std::optional<int> WindowChoice::Run(const CLI::App& app, HeadlessOptions option
     return RunInWindow(*screen, std::move(options), out, err, stop);
 }
 
-int WindowChoice::RunInWindow(engine::Window& screen, HeadlessOptions options, std::ostream& out, std::ostream& err,
+int WindowChoice::RunInWindow(engine::Window& screen, RunOptions options, std::ostream& out, std::ostream& err,
                               const volatile std::sig_atomic_t& stop) const {
     options.Realtime = _screenshotPath.empty();
     try {
         WindowView view{screen, _screenshotPath, _frames, stop, err};
-        const int code = HeadlessRun{options, out, err}.Run(stop, &view);
+        const int code = GameRun{options, out, err}.Run(stop, &view);
         if (view.ScreenshotFailure().empty()) return code;
         err << "arena: " << view.ScreenshotFailure() << '\n';
         return 1;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "Scene/HeadlessRun.h"
+#include "GameRun.h"
 #include "engine/resources/Json.h"
 #include "engine/storage/Storage.h"
 #include "support/Deadline.h"
@@ -23,14 +23,14 @@
 namespace {
 
 std::string PlayHeadless(const TestAssets& assets, int levels) {
-    HeadlessOptions options;
+    RunOptions options;
     options.Levels = levels;
     options.AssetsFolder = assets.AssetsFolder().string();
     options.Seed = 7;
     std::ostringstream out;
     std::ostringstream err;
     const volatile std::sig_atomic_t stop = 0;
-    EXPECT_EQ(HeadlessRun(options, out, err).Run(stop), 0);
+    EXPECT_EQ(GameRun(options, out, err).Run(stop), 0);
     // The game's own warnings and errors go there too (an ad not ready); the run itself adds none.
     EXPECT_EQ(err.str().find("arena:"), std::string::npos) << err.str();
     return out.str();
@@ -38,7 +38,7 @@ std::string PlayHeadless(const TestAssets& assets, int levels) {
 
 bool Has(const std::string& text, const std::string& line) { return text.find(line + "\n") != std::string::npos; }
 
-TEST(HeadlessRun, PlaysThreeLevelsAndPrintsWhatAPlayerSees) {
+TEST(GameRun, PlaysThreeLevelsAndPrintsWhatAPlayerSees) {
     TestAssets assets;
     const std::string out = PlayHeadless(assets, 3);
     for (const char* line : {"Panel FirstStart: Level 1 | defeated 0 | total 0 | health 200 / 200", "Level 1 starts",
@@ -52,7 +52,7 @@ TEST(HeadlessRun, PlaysThreeLevelsAndPrintsWhatAPlayerSees) {
 }
 
 // The result of a lost level comes after the popup delay; the run waits for it.
-TEST(HeadlessRun, ALostLastLevelStillPrintsItsResultAndTheDeadPanel) {
+TEST(GameRun, ALostLastLevelStillPrintsItsResultAndTheDeadPanel) {
     TestAssets assets;
     assets.Author("Resources/Data/Player/PlayerProperties_Frail.json", R"({"type": "PlayerProperties",
         "MaxHealth": 1, "Damage": 0, "AttackRange": 8.0, "AttackRateInSeconds": 0.25, "Speed": 4.5,
@@ -78,7 +78,7 @@ TEST(HeadlessRun, ALostLastLevelStillPrintsItsResultAndTheDeadPanel) {
     EXPECT_EQ(out.substr(out.size() - std::min(out.size(), dead.size())), dead) << out;
 }
 
-TEST(HeadlessRun, ASecondRunStartsFromTheFirstOnesSave) {
+TEST(GameRun, ASecondRunStartsFromTheFirstOnesSave) {
     TestAssets assets;
     PlayHeadless(assets, 1);
     const auto saved = engine::Storage::ReadAllText(assets.SaveFile().string());
@@ -86,26 +86,26 @@ TEST(HeadlessRun, ASecondRunStartsFromTheFirstOnesSave) {
     EXPECT_NE(saved->find("\"LevelNumber\": 2"), std::string::npos);
 }
 
-TEST(HeadlessRun, ABrokenAssetFolderIsAClearError) {
+TEST(GameRun, ABrokenAssetFolderIsAClearError) {
     TestAssets assets;
     assets.Author("Scene/Arena.json", "{ not json");
-    HeadlessOptions options;
+    RunOptions options;
     options.AssetsFolder = assets.AssetsFolder().string();
     std::ostringstream out;
     std::ostringstream err;
     const volatile std::sig_atomic_t stop = 0;
-    EXPECT_EQ(HeadlessRun(options, out, err).Run(stop), 1);
+    EXPECT_EQ(GameRun(options, out, err).Run(stop), 1);
     EXPECT_NE(err.str().find("Arena.json: malformed JSON"), std::string::npos) << err.str();
 }
 
-TEST(HeadlessRun, AStopEndsTheRunThroughTheQuitSave) {
+TEST(GameRun, AStopEndsTheRunThroughTheQuitSave) {
     TestAssets assets;
-    HeadlessOptions options;
+    RunOptions options;
     options.AssetsFolder = assets.AssetsFolder().string();
     std::ostringstream out;
     std::ostringstream err;
     const volatile std::sig_atomic_t stop = 1;
-    EXPECT_EQ(HeadlessRun(options, out, err).Run(stop), 0);
+    EXPECT_EQ(GameRun(options, out, err).Run(stop), 0);
     EXPECT_TRUE(std::filesystem::exists(assets.SaveFile()));
 }
 
@@ -295,8 +295,8 @@ std::string Expand(const std::string& line, const TestAssets& assets) {
 }
 
 // One level of the assets, seed 7, without the game's information lines.
-HeadlessOptions OneQuietLevel(const TestAssets& assets) {
-    HeadlessOptions options;
+RunOptions OneQuietLevel(const TestAssets& assets) {
+    RunOptions options;
     options.Levels = 1;
     options.AssetsFolder = assets.AssetsFolder().string();
     options.Seed = 7;
@@ -310,14 +310,14 @@ TEST_P(BadRun, EndsByItselfWithOneClearLineAndLosesNothing) {
     const BadRunCase& badCase = GetParam();
     TestAssets assets;
     badCase.Damage(assets);
-    const HeadlessOptions options = OneQuietLevel(assets);
+    const RunOptions options = OneQuietLevel(assets);
     std::ostringstream out;
     std::ostringstream err;
     const volatile std::sig_atomic_t stop = 0;
     int exitCode = -1;
     {
         const Deadline deadline{std::chrono::seconds{120}, badCase.Name};
-        exitCode = HeadlessRun(options, out, err).Run(stop);
+        exitCode = GameRun(options, out, err).Run(stop);
     }
     const std::string line = Expand(badCase.Line, assets);
     const std::vector<std::string> lines = LinesOf(err.str());
@@ -340,12 +340,12 @@ TEST_P(BadRun, EndsByItselfWithOneClearLineAndLosesNothing) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(HeadlessRun, BadRun, ::testing::ValuesIn(BadRunCases()),
+INSTANTIATE_TEST_SUITE_P(GameRun, BadRun, ::testing::ValuesIn(BadRunCases()),
                          [](const auto& info) { return std::string{info.param.Name}; });
 
 // A save that holds a record keeps what of the player's progress it holds: the first panel
 // shows it, the file is not moved aside, and each value its field cannot take is one warning.
-TEST(HeadlessRun, ASaveRecordKeepsTheProgressItHolds) {
+TEST(GameRun, ASaveRecordKeepsTheProgressItHolds) {
     struct Case {
         const char* Name;
         std::string Save;
@@ -382,11 +382,11 @@ TEST(HeadlessRun, ASaveRecordKeepsTheProgressItHolds) {
         const ForgetScene forget;  // each run starts up the game afresh
         TestAssets assets;
         assets.WriteSave(c.Save);
-        const HeadlessOptions options = OneQuietLevel(assets);
+        const RunOptions options = OneQuietLevel(assets);
         std::ostringstream out;
         std::ostringstream err;
         const volatile std::sig_atomic_t stop = 0;
-        EXPECT_EQ(HeadlessRun(options, out, err).Run(stop), 0) << err.str();
+        EXPECT_EQ(GameRun(options, out, err).Run(stop), 0) << err.str();
         const std::vector<std::string> lines = LinesOf(out.str());
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.front(), c.FirstPanel);
@@ -396,7 +396,7 @@ TEST(HeadlessRun, ASaveRecordKeepsTheProgressItHolds) {
     }
 }
 
-TEST(HeadlessRun, APlantedLinkAtTheTemporaryFileIsNeverWrittenThrough) {
+TEST(GameRun, APlantedLinkAtTheTemporaryFileIsNeverWrittenThrough) {
     TestAssets assets;
     WriteValidSave(assets);
     const fs::path victim = assets.DataFolder().parent_path() / "victim";

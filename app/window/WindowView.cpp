@@ -110,7 +110,7 @@ bool WindowView::ShowAdFrame(std::int64_t frame) {
         _window.WaitEvents(_window.Away() ? AWAY_WAIT_MILLISECONDS : AD_WAIT_MILLISECONDS);
     if (!_window.PollEvents()) return false;
     if (_window.Away()) return true;
-    const double seconds = realtime ? std::chrono::duration<double>(Clock::now() - start).count() : HeadlessRun::FRAME_SECONDS;
+    const double seconds = realtime ? std::chrono::duration<double>(Clock::now() - start).count() : GameRun::FRAME_SECONDS;
     engine::MobileAds::Current().AdvanceWhilePaused(seconds);
     return true;
 }

@@ -3,7 +3,7 @@
 #include <sstream>
 #include <string>
 
-#include "Scene/RunLog.h"
+#include "RunLog.h"
 #include "engine/log/Log.h"
 
 namespace {
