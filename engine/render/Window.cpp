@@ -112,6 +112,10 @@ void InitializeVideo() {
 // so the count of what was suppressed would only stand after a run's last line.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+// The GL driver's threads can hold a dynamic TLS range that the sanitizer records wrongly (it
+// starts near address 0), and the leak check then crashes while scanning it. Without recording
+// those ranges the check runs, and the driver's memory stays reachable from its globals.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
 #endif
 
 bool Window::DisplayAvailable() { return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY"); }
