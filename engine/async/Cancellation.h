@@ -6,7 +6,7 @@
 #include <memory>
 #include <source_location>
 
-#include "engine/async/BlockPool.h"
+#include "engine/memory/BlockPool.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Arena.h"
+#include "engine/memory/Arena.h"
 
 namespace engine {
 namespace {

@@ -7,9 +7,9 @@
 #include <type_traits>
 #include <utility>
 
-#include "engine/async/BlockPool.h"
 #include "engine/async/Cancellation.h"
 #include "engine/async/Scheduler.h"
+#include "engine/memory/BlockPool.h"
 
 namespace engine {
 

@@ -6,9 +6,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/core/Arena.h"
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
+#include "engine/memory/Arena.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/async/BlockPool.h"
+#include "engine/memory/BlockPool.h"
 
 namespace engine {
 

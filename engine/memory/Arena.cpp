@@ -1,4 +1,4 @@
-#include "engine/core/Arena.h"
+#include "engine/memory/Arena.h"
 
 #include <sys/mman.h>
 
@@ -9,7 +9,7 @@
 #include <mutex>
 #include <new>
 
-#include "engine/core/Poisoning.h"
+#include "engine/memory/Poisoning.h"
 
 namespace engine {
 
