@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Object.h"
+#include "engine/object/Object.h"
 
 namespace engine {
 

@@ -5,9 +5,9 @@
 
 #include "engine/async/Cancellation.h"
 #include "engine/async/Task.h"
-#include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
+#include "engine/object/Object.h"
 #include "engine/tween/Ease.h"
 
 namespace engine {
