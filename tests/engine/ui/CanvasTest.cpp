@@ -3,15 +3,15 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/assembly/EngineComponents.h"
 #include "engine/core/Engine.h"
-#include "engine/core/EngineComponents.h"
 #include "engine/core/SceneAssembler.h"
 #include "engine/input/InputComponents.h"
-#include "engine/ui/Canvas.h"
 #include "engine/presentation/Camera.h"
 #include "engine/presentation/PresentationComponents.h"
 #include "engine/resources/AssetError.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "Utilities/EnhancedOnScreenStick.h"
+#include "engine/assembly/EngineComponents.h"
 #include "engine/core/Engine.h"
-#include "engine/core/EngineComponents.h"
 #include "engine/core/SceneAssembler.h"
 #include "engine/input/InputAction.h"
 #include "engine/input/InputComponents.h"
