@@ -18,8 +18,6 @@ namespace detail {
 void ReportUnobserved(std::exception_ptr error) noexcept;
 // The end of a fire-and-forget task that its own code let an exception leave.
 void EndFireAndForget() noexcept;
-Scheduler& CurrentScheduler();
-double CurrentGameTime();
 
 // Coroutine frames come from the block pool: the game starts short tasks all the time.
 struct PooledFrame {
@@ -176,7 +174,7 @@ public:
             return true;
         }
         _node.EndsFireAndForget(fireAndForget);
-        detail::CurrentScheduler().Park(_node, handle, _due, _token);
+        Scheduler::Current().Park(_node, handle, _due, _token);
         return true;
     }
     void await_resume() const {
@@ -195,12 +193,12 @@ inline WaitAwaiter Delay(float seconds, CancellationToken token = {},
                          detail::SourcePlace where = detail::SourcePlace::Here()) {
     if (seconds < 0.0f) throw std::invalid_argument("Delay does not allow a negative delay.");
     if (seconds != seconds) throw std::invalid_argument("Delay does not allow a delay that is not a number.");
-    return WaitAwaiter{detail::CurrentGameTime() + static_cast<double>(seconds), std::move(token), where};
+    return WaitAwaiter{Scheduler::Current().Now() + static_cast<double>(seconds), std::move(token), where};
 }
 
 // Waits until the update step of the next frame.
 inline WaitAwaiter NextFrame(CancellationToken token = {}, detail::SourcePlace where = detail::SourcePlace::Here()) {
-    return WaitAwaiter{detail::CurrentGameTime(), std::move(token), where};
+    return WaitAwaiter{Scheduler::Current().Now(), std::move(token), where};
 }
 
 }  // namespace engine

@@ -16,6 +16,8 @@ constexpr double TIME_TOLERANCE = 1e-6;
 Engine::Engine() : _serial(++engines) {
     if (current) throw std::logic_error("An engine is already running.");
     current = this;
+    Clock::SetCurrent(&_clock);
+    Scheduler::SetCurrent(&_scheduler);
 }
 
 Engine::~Engine() {
@@ -23,6 +25,8 @@ Engine::~Engine() {
     _scheduler.CancelAll();
     _scene.Unload();
     _scheduler.CancelAll();
+    Scheduler::SetCurrent(nullptr);
+    Clock::SetCurrent(nullptr);
     current = nullptr;
 }
 
@@ -35,10 +39,10 @@ bool Engine::HasCurrent() { return current != nullptr; }
 
 void Engine::Tick(float dt) {
     _clock.Advance(dt);
-    _scheduler.BeginFrame(_clock.FrameCount());
+    _scheduler.BeginFrame(_clock.FrameCount(), _clock.GameTime());
     for (EngineSystem* system : _systems) system->ApplyBackgroundWork();
     _scene.RunPendingStarts();
-    _scheduler.ResumeDue(_clock.GameTime());
+    _scheduler.ResumeDue();
     _scene.UpdateComponents();
     for (EngineSystem* system : _systems) system->LateStep();
     RunDueInvokes();
