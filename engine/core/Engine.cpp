@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "engine/log/Log.h"
-#include "engine/presentation/Gizmos.h"
 
 namespace engine {
 namespace {
@@ -51,11 +50,6 @@ void Engine::Tick(float dt) {
 
 void Engine::Fail(std::string reason) {
     if (!_failure) _failure = std::move(reason);
-}
-
-void Engine::DrawGizmos() {
-    Gizmos::BeginPass();
-    _scene.DrawGizmos();
 }
 
 void Engine::AddSystem(EngineSystem& system) {
