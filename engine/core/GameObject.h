@@ -85,6 +85,7 @@ private:
     void Attach(std::unique_ptr<Component> component);
     void MarkTreeDestroyed();
 
+    Transform* _transform = nullptr;  // read many times per frame, so first
     Scene* _scene;
     Arena* _arena;
     std::vector<std::unique_ptr<Component>> _components;
