@@ -117,8 +117,6 @@ public:
     }
     ~Task() { Release(); }
 
-    bool IsCompleted() const { return !_handle || _handle.done(); }
-
     // An empty or moved-from task holds no operation to wait for: awaiting it is an error.
     bool await_ready() const {
         if (!_handle) throw std::logic_error("Awaiting a Task that holds no operation (empty or moved from).");

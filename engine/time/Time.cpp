@@ -24,7 +24,6 @@ void Clock::SetCurrent(Clock* clock) { current = clock; }
 double Time::GameTime() { return Clock::Current().GameTime(); }
 float Time::DeltaTime() { return Clock::Current().DeltaTime(); }
 std::int64_t Time::FrameCount() { return Clock::Current().FrameCount(); }
-float Time::TimeScale() { return Clock::Current().TimeScale(); }
 void Time::SetTimeScale(float scale) { Clock::Current().SetTimeScale(scale); }
 
 }  // namespace engine

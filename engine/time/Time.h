@@ -35,7 +35,6 @@ public:
     static double GameTime();
     static float DeltaTime();
     static std::int64_t FrameCount();
-    static float TimeScale();
     static void SetTimeScale(float scale);
 };
 

@@ -60,11 +60,6 @@ public:
     // Throws OperationCanceledException when the move was cancelled.
     void await_resume() const;
 
-    Vector3 From() const { return _from; }
-    Vector3 To() const { return _to; }
-    float Duration() const { return _duration; }
-    bool WasCancelled() const { return _cancelled; }
-
 private:
     friend class TweenSystem;
 

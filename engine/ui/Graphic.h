@@ -16,7 +16,6 @@ public:
 
     Shape Kind() const { return _shape; }
     Color GetColor() const { return _color; }
-    void SetColor(Color color) { _color = color; }
     // In canvas units; a radius larger than half the shorter side rounds that side fully.
     float CornerRadius() const { return _cornerRadius; }
 

@@ -16,7 +16,6 @@ public:
     const std::string& GetText() const { return _text; }
     void SetText(std::string text) { _text = std::move(text); }
     Color GetColor() const { return _color; }
-    void SetColor(Color color) { _color = color; }
     // The size of the letters (the font's em) in canvas units.
     float FontSize() const { return _fontSize; }
     Alignment GetAlignment() const { return _alignment; }
