@@ -26,7 +26,9 @@ struct PooledFrame {
 };
 }  // namespace detail
 
-// A task nobody waits for: runs synchronously up to its first wait, then on the frame loop.
+// A task nobody waits for: runs synchronously up to its first wait, then on the frame loop,
+// and frees itself at its end. A cancelled wait ends it silently; any other error it lets out
+// ends it and goes to the log as an error line.
 struct FireAndForget {
     struct promise_type : detail::PooledFrame {
         FireAndForget get_return_object() noexcept { return {}; }
@@ -97,8 +99,20 @@ struct TaskPromise<void> : TaskPromiseBase {
 
 }  // namespace detail
 
-// An operation others can wait for. It starts at once; awaiting it resumes the waiter when it
-// ends (at once when it has already ended) and passes on its result or its error.
+// An operation others can wait for. Its lifetime, as every task of the engine keeps it:
+// - Eager start: calling the coroutine runs it at once, up to its first wait; the Task is the
+//   handle of what runs on from there.
+// - One waiter: awaiting it resumes the waiter when it ends (at once when it has already
+//   ended) and passes on its result, moved out, or its error. A second waiter of an unfinished
+//   task takes the first one's place, which is then never resumed. Awaiting an empty or
+//   moved-from Task is an error.
+// - Detach when dropped: a Task destroyed or assigned over before its end does not stop the
+//   operation; it runs on to its end and frees itself, and an error it ends with goes to the
+//   log (a cancellation silently).
+// - Cancel on destroy: when the engine ends, every wait still parked ends as cancelled, before
+//   the scene is torn down and again after, so each waiting task runs on from its wait with a
+//   cancellation, which ends it unless it catches it.
+// Tasks run on the main thread only.
 template <typename T>
 class [[nodiscard]] Task {
 public:
