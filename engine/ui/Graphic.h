@@ -7,7 +7,7 @@ namespace engine {
 
 class ComponentReader;
 
-// The look of a UI element: its layout rectangle filled with a colour, with rounded corners,
+// The look of a UI element: its layout rectangle filled with a color, with rounded corners,
 // or the largest circle that fits in it. The canvas draws it beneath the element's text and
 // children.
 class Graphic final : public Component {

@@ -8,7 +8,7 @@
 namespace engine {
 
 // A text element of the UI; holds what a player would read. The canvas draws it in its layout
-// rectangle, centred from top to bottom and wrapped at the rectangle's width.
+// rectangle, centered from top to bottom and wrapped at the rectangle's width.
 class Text final : public Component {
 public:
     enum class Alignment { Left, Center, Right };
