@@ -17,8 +17,8 @@
 #include "GameRun.h"
 #include "Services/DataSaveService.h"
 #include "engine/core/Engine.h"
-#include "engine/storage/FileWriter.h"
 #include "engine/storage/Storage.h"
+#include "engine/writer/FileWriter.h"
 
 namespace {
 

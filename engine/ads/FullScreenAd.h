@@ -31,10 +31,8 @@ public:
     const ResponseInfo* GetResponseInfo() const { return _response ? &*_response : nullptr; }
 
     const std::string& AdUnitId() const { return _adUnitId; }
-    std::uint64_t Id() const { return _id; }
     AdFormat Format() const { return _format; }
     bool IsShowing() const { return _showing; }
-    bool IsDestroyed() const { return _destroyed; }
 
     Signal<const AdValue&> OnAdPaid;
     Signal<> OnAdImpressionRecorded;

@@ -44,8 +44,6 @@ public:
     const AdsConfiguration& Configuration() const { return _configuration; }
 
     bool IsInitialized() const { return _initialized; }
-    // Unscaled seconds since the engine's first frame.
-    double Time() const { return _time; }
 
     const std::vector<AdActivity>& Activity() const { return _activity; }
     std::vector<std::string> ActivityLines() const;

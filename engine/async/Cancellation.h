@@ -6,7 +6,7 @@
 #include <memory>
 #include <source_location>
 
-#include "engine/async/BlockPool.h"
+#include "engine/memory/BlockPool.h"
 
 namespace engine {
 
@@ -117,10 +117,6 @@ public:
     static CancellationToken None() { return {}; }
 
     bool IsCancellationRequested() const { return _state && _state->Cancelled; }
-    bool CanBeCanceled() const { return _state != nullptr; }
-    void ThrowIfCancellationRequested() const {
-        if (IsCancellationRequested()) throw OperationCanceledException{};
-    }
 
 private:
     friend class CancellationTokenSource;

@@ -1,14 +1,23 @@
 #include "engine/async/Scheduler.h"
 
 #include <algorithm>
+#include <stdexcept>
 
-#include "engine/core/Arena.h"
+#include "engine/memory/Arena.h"
 
 namespace engine {
 namespace {
 // Absorbs the rounding of a float frame delta summed into the clock.
 constexpr double TIME_TOLERANCE = 1e-6;
+Scheduler* current = nullptr;
 }  // namespace
+
+Scheduler& Scheduler::Current() {
+    if (!current) throw std::logic_error("No engine is running.");
+    return *current;
+}
+
+void Scheduler::SetCurrent(Scheduler* scheduler) { current = scheduler; }
 
 void WaitNode::Unlink() {
     _onCancel.Dispose();
@@ -125,10 +134,10 @@ void Scheduler::SiftDown(std::size_t index) {
     Place(index, node);
 }
 
-void Scheduler::ResumeDue(double now) {
+void Scheduler::ResumeDue() {
     _due.clear();
     _notYet.clear();
-    while (!_timers.empty() && now + TIME_TOLERANCE >= _timers.front()->_due) {
+    while (!_timers.empty() && _now + TIME_TOLERANCE >= _timers.front()->_due) {
         WaitNode* node = _timers.front();
         RemoveTimer(*node);
         node->_cancelled = node->_token.IsCancellationRequested();

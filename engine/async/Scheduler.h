@@ -59,10 +59,20 @@ public:
     Scheduler& operator=(const Scheduler&) = delete;
     ~Scheduler();
 
+    // The scheduler of the running engine, which names it while it runs; none between engines
+    // is an error.
+    static Scheduler& Current();
+    static void SetCurrent(Scheduler* scheduler);
+
     void Park(WaitNode& node, std::coroutine_handle<> handle, double due, CancellationToken token);
-    // Waits parked from now on belong to this frame.
-    void BeginFrame(std::int64_t frame) { _frame = frame; }
-    void ResumeDue(double now);
+    // Waits parked from now on belong to this frame, which the clock put at `now`.
+    void BeginFrame(std::int64_t frame, double now) {
+        _frame = frame;
+        _now = now;
+    }
+    // The frame's game time, from which a wait counts its due time.
+    double Now() const { return _now; }
+    void ResumeDue();
     // Ends every parked wait as cancelled, as when the engine shuts down.
     void CancelAll();
     bool HasWaits() const { return !_timers.empty() || _cancelled.Head; }
@@ -98,6 +108,7 @@ private:
     std::vector<WaitNode*> _due;     // reused from frame to frame
     std::vector<WaitNode*> _notYet;  // due, but parked in this frame
     std::int64_t _frame = 0;
+    double _now = 0.0;
     std::uint64_t _parked = 0;
 };
 

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstring>
 
-#include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 
 namespace engine::detail {
@@ -72,9 +71,5 @@ void ReportUnobserved(std::exception_ptr error) noexcept {
         Log::Error("Unknown exception in a task.");
     }
 }
-
-Scheduler& CurrentScheduler() { return Engine::Current().GetScheduler(); }
-
-double CurrentGameTime() { return Engine::Current().GetClock().GameTime(); }
 
 }  // namespace engine::detail

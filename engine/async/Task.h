@@ -7,9 +7,9 @@
 #include <type_traits>
 #include <utility>
 
-#include "engine/async/BlockPool.h"
 #include "engine/async/Cancellation.h"
 #include "engine/async/Scheduler.h"
+#include "engine/memory/BlockPool.h"
 
 namespace engine {
 
@@ -18,8 +18,6 @@ namespace detail {
 void ReportUnobserved(std::exception_ptr error) noexcept;
 // The end of a fire-and-forget task that its own code let an exception leave.
 void EndFireAndForget() noexcept;
-Scheduler& CurrentScheduler();
-double CurrentGameTime();
 
 // Coroutine frames come from the block pool: the game starts short tasks all the time.
 struct PooledFrame {
@@ -28,7 +26,9 @@ struct PooledFrame {
 };
 }  // namespace detail
 
-// A task nobody waits for: runs synchronously up to its first wait, then on the frame loop.
+// A task nobody waits for: runs synchronously up to its first wait, then on the frame loop,
+// and frees itself at its end. A cancelled wait ends it silently; any other error it lets out
+// ends it and goes to the log as an error line.
 struct FireAndForget {
     struct promise_type : detail::PooledFrame {
         FireAndForget get_return_object() noexcept { return {}; }
@@ -99,8 +99,20 @@ struct TaskPromise<void> : TaskPromiseBase {
 
 }  // namespace detail
 
-// An operation others can wait for. It starts at once; awaiting it resumes the waiter when it
-// ends (at once when it has already ended) and passes on its result or its error.
+// An operation others can wait for. Its lifetime, as every task of the engine keeps it:
+// - Eager start: calling the coroutine runs it at once, up to its first wait; the Task is the
+//   handle of what runs on from there.
+// - One waiter: awaiting it resumes the waiter when it ends (at once when it has already
+//   ended) and passes on its result, moved out, or its error. A second waiter of an unfinished
+//   task takes the first one's place, which is then never resumed. Awaiting an empty or
+//   moved-from Task is an error.
+// - Detach when dropped: a Task destroyed or assigned over before its end does not stop the
+//   operation; it runs on to its end and frees itself, and an error it ends with goes to the
+//   log (a cancellation silently).
+// - Cancel on destroy: when the engine ends, every wait still parked ends as cancelled, before
+//   the scene is torn down and again after, so each waiting task runs on from its wait with a
+//   cancellation, which ends it unless it catches it.
+// Tasks run on the main thread only.
 template <typename T>
 class [[nodiscard]] Task {
 public:
@@ -118,8 +130,6 @@ public:
         return *this;
     }
     ~Task() { Release(); }
-
-    bool IsCompleted() const { return !_handle || _handle.done(); }
 
     // An empty or moved-from task holds no operation to wait for: awaiting it is an error.
     bool await_ready() const {
@@ -176,7 +186,7 @@ public:
             return true;
         }
         _node.EndsFireAndForget(fireAndForget);
-        detail::CurrentScheduler().Park(_node, handle, _due, _token);
+        Scheduler::Current().Park(_node, handle, _due, _token);
         return true;
     }
     void await_resume() const {
@@ -195,12 +205,12 @@ inline WaitAwaiter Delay(float seconds, CancellationToken token = {},
                          detail::SourcePlace where = detail::SourcePlace::Here()) {
     if (seconds < 0.0f) throw std::invalid_argument("Delay does not allow a negative delay.");
     if (seconds != seconds) throw std::invalid_argument("Delay does not allow a delay that is not a number.");
-    return WaitAwaiter{detail::CurrentGameTime() + static_cast<double>(seconds), std::move(token), where};
+    return WaitAwaiter{Scheduler::Current().Now() + static_cast<double>(seconds), std::move(token), where};
 }
 
 // Waits until the update step of the next frame.
 inline WaitAwaiter NextFrame(CancellationToken token = {}, detail::SourcePlace where = detail::SourcePlace::Here()) {
-    return WaitAwaiter{detail::CurrentGameTime(), std::move(token), where};
+    return WaitAwaiter{Scheduler::Current().Now(), std::move(token), where};
 }
 
 }  // namespace engine

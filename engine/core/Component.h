@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Object.h"
+#include "engine/object/Object.h"
 
 namespace engine {
 
@@ -64,7 +64,9 @@ private:
 
     void CallMethod(const std::string& name);
 
-    // What the frame reads first; the few methods reachable by name lie elsewhere.
+    // What the frame reads first; the few methods reachable by name lie elsewhere. The
+    // transform is read many times per frame, so it comes right after the object base.
+    Transform* _transform = nullptr;
     GameObject* _gameObject = nullptr;
     bool _enabled = true;
     bool _awoken = false;

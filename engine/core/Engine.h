@@ -51,7 +51,6 @@ public:
     // after Quit, shows the reason and ends with a non-zero exit.
     void Fail(std::string reason);
     const std::optional<std::string>& Failure() const { return _failure; }
-    void DrawGizmos();
 
     void AddSystem(EngineSystem& system);
     void RemoveSystem(EngineSystem& system);

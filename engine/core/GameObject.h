@@ -6,9 +6,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/core/Arena.h"
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
+#include "engine/memory/Arena.h"
 
 namespace engine {
 
@@ -85,6 +85,7 @@ private:
     void Attach(std::unique_ptr<Component> component);
     void MarkTreeDestroyed();
 
+    Transform* _transform = nullptr;  // read many times per frame, so first
     Scene* _scene;
     Arena* _arena;
     std::vector<std::unique_ptr<Component>> _components;

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/core/Arena.h"
+#include "engine/memory/Arena.h"
 
 namespace engine {
 

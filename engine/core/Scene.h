@@ -23,7 +23,6 @@ public:
     // Creates and enables the components of active objects in scene order; from now on
     // objects and components that appear or become active run their callbacks at once.
     void Load();
-    bool IsLoaded() const { return _loaded; }
 
     // Builds objects without running callbacks; the end of the outermost batch creates
     // and enables what the batch built, as Load does.

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Arena.h"
+#include "engine/memory/Arena.h"
 
 namespace engine {
 

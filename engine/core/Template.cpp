@@ -1,7 +1,7 @@
 #include "engine/core/Template.h"
 
-#include "engine/core/Arena.h"
 #include "engine/core/Engine.h"
+#include "engine/memory/Arena.h"
 
 #include <memory>
 #include <vector>

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/core/Arena.h"
+#include "engine/memory/Arena.h"
 
 namespace engine {
 namespace {

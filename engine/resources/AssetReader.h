@@ -58,7 +58,6 @@ class AssetReader {
 public:
     AssetReader(const Json& json, std::string file, std::string field = {});
 
-    const std::string& File() const { return _file; }
     const Json& Raw() const { return _json; }
     bool Has(const std::string& key) const { return _json.contains(key); }
 

@@ -5,9 +5,9 @@
 
 #include "engine/async/Cancellation.h"
 #include "engine/async/Task.h"
-#include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
+#include "engine/object/Object.h"
 #include "engine/tween/Ease.h"
 
 namespace engine {
@@ -59,11 +59,6 @@ public:
     }
     // Throws OperationCanceledException when the move was cancelled.
     void await_resume() const;
-
-    Vector3 From() const { return _from; }
-    Vector3 To() const { return _to; }
-    float Duration() const { return _duration; }
-    bool WasCancelled() const { return _cancelled; }
 
 private:
     friend class TweenSystem;

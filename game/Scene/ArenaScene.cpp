@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <string>
 
+#include "GameElements/Camera/CameraManager.h"
 #include "GameElements/Character/Animators/CharacterAnimatorController.h"
 #include "GameElements/Character/Animators/EnemyAnimatorController.h"
-#include "GameElements/Camera/CameraManager.h"
 #include "GameElements/Character/Enemy/Enemy.h"
 #include "GameElements/Character/Enemy/EnemyStateController.h"
 #include "GameElements/Character/Health.h"
@@ -24,12 +24,12 @@
 #include "Manager/AdManager.h"
 #include "Manager/GameInstaller.h"
 #include "Manager/GizmosManager.h"
+#include "Settings/GameSettings.h"
 #include "Utilities/EnhancedOnScreenStick.h"
 #include "Utilities/Events.h"
 #include "Utilities/ServiceLocator.h"
-#include "engine/core/EngineComponents.h"
+#include "engine/assembly/EngineComponents.h"
 #include "engine/core/SceneAssembler.h"
-#include "Settings/GameSettings.h"
 #include "engine/resources/AssetError.h"
 #include "engine/resources/Resources.h"
 

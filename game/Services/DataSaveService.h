@@ -15,8 +15,8 @@
 #include "engine/resources/AssetError.h"
 #include "engine/resources/AssetReader.h"
 #include "engine/resources/Json.h"
-#include "engine/storage/FileWriter.h"
 #include "engine/storage/Storage.h"
+#include "engine/writer/FileWriter.h"
 
 // A save file that cannot be taken as it is goes aside under its name and this, then a number.
 inline constexpr std::string_view DAMAGED_FILE_SUFFIX = ".damaged-";

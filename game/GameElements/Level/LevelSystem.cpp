@@ -16,7 +16,7 @@
 #include "engine/resources/Resources.h"
 
 void LevelSystem::ReadEditorData(const engine::ComponentReader& reader) {
-    // Every wave not centred ahead of the player is centred on one of them.
+    // Every wave not centered ahead of the player is centered on one of them.
     if (reader.Fields().Required<engine::Json>("_spawnPoints").empty())
         reader.Fields().Fail("_spawnPoints", "must name at least one spawn point");
     reader.LinkArray("_spawnPoints", _spawnPoints);

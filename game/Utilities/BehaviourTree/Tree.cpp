@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "engine/core/Arena.h"
+#include "engine/memory/Arena.h"
 
 namespace BehaviourTree {
 

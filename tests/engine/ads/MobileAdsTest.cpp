@@ -498,7 +498,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BannerPlace,
     ::testing::Values(PlaceCase{"BottomAcrossTheScreen", {540, 960, 1.0f}, {540, 81}, engine::AdPosition::Bottom, {{0, 0}, {540, 81}}},
                       PlaceCase{"TwoPixelsAPoint", {1080, 1920, 2.0f}, {540, 81}, engine::AdPosition::Bottom, {{0, 0}, {1080, 162}}},
-                      PlaceCase{"NarrowerCentred", {600, 800, 1.0f}, {320, 50}, engine::AdPosition::Bottom, {{140, 0}, {320, 50}}},
+                      PlaceCase{"NarrowerCentered", {600, 800, 1.0f}, {320, 50}, engine::AdPosition::Bottom, {{140, 0}, {320, 50}}},
                       PlaceCase{"TopRight", {600, 800, 1.0f}, {320, 50}, engine::AdPosition::TopRight, {{280, 750}, {320, 50}}},
                       PlaceCase{"Center", {600, 800, 1.0f}, {320, 50}, engine::AdPosition::Center, {{140, 375}, {320, 50}}},
                       PlaceCase{"WiderThanTheScreen", {300, 480, 1.0f}, {540, 81}, engine::AdPosition::Bottom, {{0, 0}, {300, 81}}}),

@@ -213,7 +213,10 @@ TEST_F(TaskTest, AwaitingATaskThatHoldsNoOperationIsAnError) {
     EXPECT_EQ(log.Lines(LogLevel::Error),
               std::vector<std::string>(2, "Awaiting a Task that holds no operation (empty or moved from)."));
     Frames(31);
-    EXPECT_TRUE(taken.IsCompleted());
+    int answer = 0;
+    auto collect = [&](Task<int>& task) -> FireAndForget { answer = co_await task; };
+    collect(taken);
+    EXPECT_EQ(answer, 42);
 }
 
 TEST_F(TaskTest, TaskNobodyHoldsFinishesAndReportsItsFailure) {

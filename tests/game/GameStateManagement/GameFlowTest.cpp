@@ -14,11 +14,11 @@
 #include "Utilities/Events.h"
 #include "Utilities/ServiceLocator.h"
 #include "engine/resources/Json.h"
-#include "engine/storage/FileWriter.h"
 #include "engine/storage/Storage.h"
 #include "engine/ui/Text.h"
-#include "support/TestWorld.h"
+#include "engine/writer/FileWriter.h"
 #include "support/TestFolder.h"
+#include "support/TestWorld.h"
 #include "support/TextFile.h"
 #include "support/ThrownMessage.h"
 

@@ -51,26 +51,26 @@ constexpr float FLOOR_TOLERANCE = 0.1f;
 // in passing, as when the player runs into an enemy that a hit's push holds in its way.
 constexpr double MOST_SECONDS_INSIDE = 1.0;
 
-// The thumb on the on-screen stick: pointer events at the stick's centre on the screen.
+// The thumb on the on-screen stick: pointer events at the stick's center on the screen.
 class Thumb {
 public:
     explicit Thumb(engine::Scene& scene) {
         auto* stick = scene.FindObjectOfType<EnhancedOnScreenControls::EnhancedOnScreenStick>();
-        const engine::Transform* background = stick->GetTransform().GetChild(0);  // the stick's centre
+        const engine::Transform* background = stick->GetTransform().GetChild(0);  // the stick's center
         const auto* canvas = scene.FindObjectOfType<engine::Canvas>();
-        _centre = engine::RectTransform::WorldToScreenPoint(canvas->WorldCamera(), background->Position());
+        _center = engine::RectTransform::WorldToScreenPoint(canvas->WorldCamera(), background->Position());
         _range = stick->MovementRange();
     }
     // `direction`: x to the right of the screen, y up it; at most 1 long.
     void Hold(Vector2 direction) {
         auto& events = engine::EventSystem::Current();
-        if (!_down) events.PointerDown(_centre);
+        if (!_down) events.PointerDown(_center);
         _down = true;
-        events.PointerMove(_centre + direction * _range);
+        events.PointerMove(_center + direction * _range);
     }
 
 private:
-    Vector2 _centre{0.0f};
+    Vector2 _center{0.0f};
     float _range = 0.0f;
     bool _down = false;
 };
@@ -121,7 +121,7 @@ public:
             for (UIPanel* panel : root->GetComponentsInChildren<UIPanel>(true)) _panels.push_back(panel);
         const engine::GameObject& ground = *world.Scene().Find("Ground");
         const auto& box = *ground.GetComponent<engine::NavMeshSourceBox>();
-        _groundCentre = ground.GetTransform().Position() + box.Center();
+        _groundCenter = ground.GetTransform().Position() + box.Center();
         _groundHalf = box.Size() * 0.5f;
         Events::Enemies::OnEnemyDead.Subscribe<&Watch::OnEnemyDead>(this);
         Events::Player::OnDamageTake.Subscribe<&Watch::OnDamageTake>(this);
@@ -212,8 +212,8 @@ private:
         const Vector3 at = enemy.Position();
         _living.push_back({&enemy, life.second, at, AgentOf(enemy)});
         if (now - spawned < SETTLE_SECONDS) return;
-        const Vector3 out = glm::abs(at - _groundCentre) - _groundHalf;
-        const float floor = _groundCentre.y + _groundHalf.y;
+        const Vector3 out = glm::abs(at - _groundCenter) - _groundHalf;
+        const float floor = _groundCenter.y + _groundHalf.y;
         const double age = now - spawned;
         const float fromPlayer = engine::Math::Distance(at, _player->Position());
         if (out.x > 0.0f || out.z > 0.0f)
@@ -224,7 +224,7 @@ private:
                               fromPlayer));
     }
 
-    // More than half inside each other: their centres nearer than half their radii together,
+    // More than half inside each other: their centers nearer than half their radii together,
     // their heights overlapping.
     static bool Inside(const Character& a, const Character& b) {
         const Vector3 d = a.At - b.At;
@@ -301,7 +301,7 @@ private:
 
     TestWorld& _world;
     const PlayerSystem* _player;
-    Vector3 _groundCentre{0.0f};
+    Vector3 _groundCenter{0.0f};
     Vector3 _groundHalf{0.0f};
     std::vector<Character> _living;
     std::map<Meeting, int, Earlier> _inside;  // frames for which each stands inside the other

@@ -18,8 +18,8 @@
 #include "WriteCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
-#include "engine/storage/FileWriter.h"
 #include "engine/storage/Storage.h"
+#include "engine/writer/FileWriter.h"
 
 using engine::Storage;
 

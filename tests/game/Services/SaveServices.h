@@ -12,7 +12,7 @@
 #include "Utilities/ServiceLocator.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
-#include "engine/storage/FileWriter.h"
+#include "engine/writer/FileWriter.h"
 #include "game/Services/SaveFileFolder.h"
 
 inline constexpr float DT = 1.0f / 60.0f;

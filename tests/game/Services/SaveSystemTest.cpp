@@ -21,8 +21,8 @@
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/resources/AssetReader.h"
-#include "engine/storage/FileWriter.h"
 #include "engine/storage/Storage.h"
+#include "engine/writer/FileWriter.h"
 #include "support/ThrownMessage.h"
 
 namespace {

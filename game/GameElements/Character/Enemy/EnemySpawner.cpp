@@ -35,13 +35,13 @@ engine::FireAndForget EnemySpawner::WavesSpawnLoop() {
         co_await engine::Delay(wave.SpawnTimeAfterLevelStart - previousStart, _cts.Token());
         previousStart = wave.SpawnTimeAfterLevelStart;
         const engine::Vector3 p = _playerSystem->Position();
-        const engine::Vector3 centre = ChooseWaveCentre(p);
-        EnemiesSpawnLoop(wave, centre - p);
+        const engine::Vector3 center = ChooseWaveCenter(p);
+        EnemiesSpawnLoop(wave, center - p);
         Events::Enemies::OnWaveSpawned.Raise();
     }
 }
 
-engine::Vector3 EnemySpawner::ChooseWaveCentre(engine::Vector3 playerPosition) const {
+engine::Vector3 EnemySpawner::ChooseWaveCenter(engine::Vector3 playerPosition) const {
     // The number is drawn for every wave; the velocity is looked at only below the multiplier.
     if (engine::Random::Value() < _levelData->DifficultyMultiplier) {
         const engine::Vector3 velocity = _playerSystem->Velocity();

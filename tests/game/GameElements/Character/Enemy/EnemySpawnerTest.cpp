@@ -99,7 +99,7 @@ TEST(EnemySpawner, KeepsTheLevelsWaveTimetable) {
 
 struct PlacementCase {
     const char* Name;
-    engine::Vector3 Centre;  // the wave's spawn point, with no spread around it
+    engine::Vector3 Center;  // the wave's spawn point, with no spread around it
     engine::Vector3 Expected;
     float Tolerance;
 };
@@ -125,7 +125,7 @@ TEST(EnemySpawner, PlacesEachEnemyOnTheNearestPointOfTheMesh) {
         // A returned enemy, whose agent is off: nothing but the spawner puts it on the ground.
         world.Despawn(world.Spawn());
         engine::GameObject& point = engine::Engine::Current().GetScene().CreateGameObject("SpawnPoint");
-        point.GetTransform().SetPosition(c.Centre);
+        point.GetTransform().SetPosition(c.Center);
         EnemySpawner spawner;
         spawner.Initialize({&point.GetTransform()});
         LevelData level;

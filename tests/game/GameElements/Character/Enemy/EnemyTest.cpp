@@ -7,7 +7,7 @@
 
 #include "GameElements/Character/Animators/EnemyAnimatorController.h"
 #include "engine/animation/Animator.h"
-#include "engine/core/Arena.h"
+#include "engine/memory/Arena.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/resources/Resources.h"
 #include "game/GameElements/Character/Enemy/EnemyWorld.h"

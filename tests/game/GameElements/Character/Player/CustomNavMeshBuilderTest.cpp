@@ -71,9 +71,9 @@ public:
     }
     void StartLevel() { Events::GameStates::OnLevelStarted.Raise(); }
     void EndLevel() { Events::GameStates::OnLevelEnd.Raise(true); }
-    // Starts a level with the player far from the last centre, so it rebuilds at once; returns
+    // Starts a level with the player far from the last center, so it rebuilds at once; returns
     // where the player stands.
-    Vector3 StartLevelAwayFromTheLastCentre() {
+    Vector3 StartLevelAwayFromTheLastCenter() {
         const Vector3 start = Data().SourceBounds().Center + Vector3{30, 0, 0};
         MovePlayer(start);
         StartLevel();
@@ -114,7 +114,7 @@ TEST(CustomNavMeshBuilder, TheFirstLevelRebuildsAtOnceAroundThePlayer) {
     EXPECT_TRUE(world.Log.Lines(engine::LogLevel::Error).empty());
 }
 
-TEST(CustomNavMeshBuilder, RebuildsOnceThePlayerIsThresholdFarFromTheLastCentre) {
+TEST(CustomNavMeshBuilder, RebuildsOnceThePlayerIsThresholdFarFromTheLastCenter) {
     struct Case {
         const char* Name;
         Vector3 Move;
@@ -126,12 +126,12 @@ TEST(CustomNavMeshBuilder, RebuildsOnceThePlayerIsThresholdFarFromTheLastCentre)
         {"exactly the threshold", {3.0f, 0, 0}, true},
         {"beyond it, vertically", {0, 3.5f, 0}, true},
     };
-    // One level per case, each starting far from the last centre, so it rebuilds at once.
+    // One level per case, each starting far from the last center, so it rebuilds at once.
     BuilderWorld world;
     std::uint64_t requests = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        const Vector3 start = world.StartLevelAwayFromTheLastCentre();
+        const Vector3 start = world.StartLevelAwayFromTheLastCenter();
         ASSERT_TRUE(world.RunUntilBuilt());
         EXPECT_EQ(world.Requests(), ++requests);
         world.MovePlayer(start + c.Move);
@@ -169,14 +169,14 @@ TEST(CustomNavMeshBuilder, StopsAtTheLevelEndAndStartsAgainAtTheNextLevel) {
     Vector3 hit;
     EXPECT_TRUE(engine::NavMesh::SamplePosition(SPAWN_POINT, hit, 0.5f));
 
-    // The next level starts where the player stands now, far from the last centre.
+    // The next level starts where the player stands now, far from the last center.
     world.StartLevel();
     EXPECT_EQ(world.Requests(), 2u);
     ASSERT_TRUE(world.RunUntilBuilt());
     EXPECT_EQ(world.Data().SourceBounds().Center, Vector3(40, 0, 40));
     world.EndLevel();
 
-    // A level starting near the last centre keeps the mesh it has.
+    // A level starting near the last center keeps the mesh it has.
     world.MovePlayer({41, 0, 41});
     world.StartLevel();
     world.RunFor(0.5f);
@@ -202,7 +202,7 @@ TEST(CustomNavMeshBuilder, SwitchedOffDuringALevelItRebuildsNoMoreAndStartsAgain
     std::uint64_t requests = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        const Vector3 start = world.StartLevelAwayFromTheLastCentre();
+        const Vector3 start = world.StartLevelAwayFromTheLastCenter();
         ASSERT_TRUE(world.RunUntilBuilt());
         EXPECT_EQ(world.Requests(), ++requests);
 

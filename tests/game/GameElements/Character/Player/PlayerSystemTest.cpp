@@ -270,7 +270,7 @@ TEST_F(PlayerSystemTest, DrawsWhereItWillBeInTwoSeconds) {
     Start();
     StartLevel();
     agent->SetVelocity({1.0f, 0.0f, -2.0f});
-    world.Engine().DrawGizmos();
+    engine::Gizmos::DrawScene(world.Engine().GetScene());
     const Vector3 expected = player->Position() + Vector3{2.0f, 0.0f, -4.0f};
     int found = 0;
     for (const engine::Gizmos::Drawn& drawn : engine::Gizmos::LastPass()) {

@@ -3,11 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/async/BlockPool.h"
+#include "engine/memory/BlockPool.h"
 
 namespace engine {
-
-class Transform;
 
 // Base of everything the scene owns: a name and a liveness flag that weak handles share.
 // A frame reads little of it, and what it reads comes first; the name lies elsewhere, and the
@@ -43,10 +41,6 @@ protected:
     }
     // Shows another object's name as its own, as a component shows its game object's.
     void ShareName(const Object& other) { _name = &other.Name(); }
-
-    // The transform of the object, or of the component's object: read many times per frame,
-    // so it lies beside the virtual table pointer, which every frame update reads anyway.
-    Transform* _transform = nullptr;
 
 private:
     static const std::string& NoName() {

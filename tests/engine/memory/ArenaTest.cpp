@@ -1,4 +1,4 @@
-#include "engine/core/Arena.h"
+#include "engine/memory/Arena.h"
 
 #include <gtest/gtest.h>
 

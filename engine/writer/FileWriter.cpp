@@ -1,4 +1,4 @@
-#include "engine/storage/FileWriter.h"
+#include "engine/writer/FileWriter.h"
 
 #include <algorithm>
 #include <exception>

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/storage/FileWriter.h"
 #include "engine/storage/Storage.h"
+#include "engine/writer/FileWriter.h"
 #include "support/TempFolder.h"
 #include "support/TextFile.h"
 

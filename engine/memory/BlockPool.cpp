@@ -1,4 +1,4 @@
-#include "engine/async/BlockPool.h"
+#include "engine/memory/BlockPool.h"
 
 #include <algorithm>
 #include <array>
@@ -6,8 +6,8 @@
 #include <new>
 #include <vector>
 
-#include "engine/core/Arena.h"
-#include "engine/core/Poisoning.h"
+#include "engine/memory/Arena.h"
+#include "engine/memory/Poisoning.h"
 
 namespace engine {
 namespace {

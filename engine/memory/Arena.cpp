@@ -1,4 +1,4 @@
-#include "engine/core/Arena.h"
+#include "engine/memory/Arena.h"
 
 #include <sys/mman.h>
 
@@ -9,7 +9,7 @@
 #include <mutex>
 #include <new>
 
-#include "engine/core/Poisoning.h"
+#include "engine/memory/Poisoning.h"
 
 namespace engine {
 
@@ -31,7 +31,7 @@ constexpr std::size_t GRAIN = alignof(std::max_align_t);
 // Each arena starts a few lines further into its page than the one before: instances laid out
 // alike at the same place in their pages would all fall into the same cache sets.
 constexpr std::size_t CACHE_LINE = 64;
-constexpr std::size_t COLOURS = 16;
+constexpr std::size_t COLORS = 16;
 
 
 std::size_t RoundUp(std::size_t value, std::size_t to) { return (value + to - 1) / to * to; }
@@ -46,7 +46,7 @@ struct Space {
     std::mutex Mutex;
     std::byte* Untouched = nullptr;  // pages from here on were never handed out
     Arena::Page* Free = nullptr;
-    std::size_t Colour = 0;
+    std::size_t Color = 0;
     bool Tried = false;
 };
 
@@ -69,10 +69,10 @@ void Reserve(Space& space) {
     rangeEnd.store(begin + RESERVED, std::memory_order_release);
 }
 
-std::size_t NextColour(Space& space) {
+std::size_t NextColor(Space& space) {
     std::lock_guard lock{space.Mutex};
-    space.Colour = (space.Colour + 1) % COLOURS;
-    return space.Colour;
+    space.Color = (space.Color + 1) % COLORS;
+    return space.Color;
 }
 
 Arena::Page* TakePage(Space& space) {
@@ -123,7 +123,7 @@ Arena* Arena::Create() {
     page->Hot = nullptr;
     page->HotLines = 0;
     arena->_pages = page;
-    arena->_next = data + RoundUp(sizeof(Arena), GRAIN) + NextColour(space) * CACHE_LINE;
+    arena->_next = data + RoundUp(sizeof(Arena), GRAIN) + NextColor(space) * CACHE_LINE;
     arena->_end = reinterpret_cast<std::byte*>(page) + PAGE;
     arena->_holders = 1;
     return arena;
