@@ -183,7 +183,7 @@ void Scene::PrefetchAhead(std::size_t cursor) {
     constexpr std::size_t TRANSFORM_AHEAD = 4;
     // An instance's hot memory is told by the page header of its objects. With fewer updates
     // than this, the frame's memory stays in the caches and asking only costs.
-    constexpr std::size_t HOT_FROM = 2048;
+    constexpr std::size_t HOT_FROM = 4096;
     if (_updating.size() >= HOT_FROM) {
         if (cursor + PAGE_AHEAD < _updating.size())
             if (const Component* c = _updating[cursor + PAGE_AHEAD].Target) Arena::PrefetchPageOf(c);
@@ -193,7 +193,7 @@ void Scene::PrefetchAhead(std::size_t cursor) {
     if (cursor + OBJECT_AHEAD < _updating.size())
         if (const Component* c = _updating[cursor + OBJECT_AHEAD].Target) Prefetch(c, 0, 4);
     if (cursor + TRANSFORM_AHEAD < _updating.size())
-        if (const Component* c = _updating[cursor + TRANSFORM_AHEAD].Target) Prefetch(&c->GetTransform(), 1, 4);
+        if (const Component* c = _updating[cursor + TRANSFORM_AHEAD].Target) c->GetTransform().PrefetchPlacement();
 }
 
 void Scene::FreeDestroyed() {

@@ -59,6 +59,26 @@ public:
     // Counts the changes of every transform there is; unchanged, nothing anywhere has moved.
     static std::uint64_t ChangesEverywhere() { return _changesEverywhere; }
 
+    // Asks ahead of a loop over many transforms for what a read or a write of the placement
+    // touches here; and, a stage at a time, for what a write touches below: the list of the
+    // children, then the children themselves.
+    void PrefetchPlacement() const {
+        // From the flags to the links, 128 bytes and so at most three lines; the matrices after
+        // them are left to the few who need them.
+        constexpr std::ptrdiff_t LINE = 64;
+        const auto* first = reinterpret_cast<const char*>(&_stale);
+        const auto* last = reinterpret_cast<const char*>(&_children + 1) - 1;
+        __builtin_prefetch(first);
+        __builtin_prefetch(first + LINE);
+        __builtin_prefetch(last);
+    }
+    void PrefetchChildList() const {
+        if (!_children.empty()) __builtin_prefetch(_children.data());
+    }
+    void PrefetchChildren() const {
+        for (const Transform* child : _children) child->PrefetchPlacement();
+    }
+
 private:
     // Marks the world values stale here and below. Below a transform whose values are all
     // stale everything is stale: bringing a descendant up to date reads this one first.

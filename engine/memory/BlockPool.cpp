@@ -15,6 +15,9 @@ namespace {
 constexpr std::size_t SMALLEST_BLOCK = 64;
 constexpr std::size_t CLASS_COUNT = 6;  // 64 .. 2048 bytes, doubling
 constexpr std::size_t BLOCKS_PER_CHUNK = 32;
+// And a class's chunks hold at least this much: the bullets of a light fight, each with its
+// wait and its source, fit in the first one, rather than meeting a new most while it plays.
+constexpr std::size_t CHUNK_BYTES = 16384;
 
 struct FreeBlock {
     FreeBlock* Next;
@@ -68,7 +71,8 @@ void* BlockPool::Allocate(std::size_t size) {
     Lists& lists = FreeLists();
     std::lock_guard lock{lists.Mutex};
     // Each chunk doubles what the class has, so that play meets a new most only a few times.
-    if (!lists.Heads[index]) Grow(lists, index, std::max(BLOCKS_PER_CHUNK, lists.Blocks[index]));
+    if (!lists.Heads[index])
+        Grow(lists, index, std::max({BLOCKS_PER_CHUNK, CHUNK_BYTES / BlockSize(index), lists.Blocks[index]}));
     FreeBlock* block = lists.Heads[index];
     ARENA_UNPOISON(block, BlockSize(index));
     lists.Heads[index] = block->Next;

@@ -116,7 +116,7 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
     _destination = target;
     if (!IsActiveAndEnabled() || !_system) return false;
     const Vector3 position = GetTransform().Position();
-    if (_system->CalculatePath(position, target, _areaMask, _path)) {
+    if (CalculatePath(position, target)) {
         _hasPath = true;
     } else if (!IsOnNavMesh()) {
         // Off every mesh there is nothing to plan on; the agent heads straight there.
@@ -131,6 +131,14 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
     }
     ToCorner(0);
     return true;
+}
+
+// Standing on the surface of a polygon it knows, the agent starts there: most agents plan
+// again every few frames, and a search for where they stand would find the same.
+bool NavMeshAgent::CalculatePath(Vector3 position, Vector3 target) {
+    if (_onSurface && _tile && Located())
+        return _system->CalculatePath(NavMeshLocation{_tile, _polygon, position}, target, _areaMask, _path);
+    return _system->CalculatePath(position, target, _areaMask, _path);
 }
 
 void NavMeshAgent::ToCorner(int corner) {

@@ -122,6 +122,7 @@ private:
     void Move(float dt, const NavMeshCrowd& crowd, int slot);
     // Over the surface from the position to the next point, or freely where there is none.
     void MoveTo(Vector3 position, Vector3 next);
+    bool CalculatePath(Vector3 position, Vector3 target);
     void ToCorner(int corner);
     void Steer(Vector3 position, float dt);
     void Turn(float dt);

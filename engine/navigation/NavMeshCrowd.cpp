@@ -113,7 +113,7 @@ void NavMeshCrowd::LayGrid() {
     };
     constexpr std::size_t AHEAD = 8;
     for (std::size_t i = 0; i < _members.size(); ++i) {
-        if (i + AHEAD < _members.size()) __builtin_prefetch(_members[i + AHEAD].Node);
+        if (i + AHEAD < _members.size()) _members[i + AHEAD].Node->PrefetchPlacement();
         Member& member = _members[i];
         member.Found = Contact{};
         member.Shape.Position = member.Node->Position();

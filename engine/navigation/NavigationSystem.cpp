@@ -7,6 +7,7 @@
 #include <limits>
 #include <utility>
 
+#include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshData.h"
@@ -339,9 +340,16 @@ bool NavigationSystem::SamplePosition(Vector3 source, Vector3& hit, float maxDis
 }
 
 bool NavigationSystem::CalculatePath(Vector3 source, Vector3 target, int areaMask, NavMeshPath& path) const {
-    path.ClearCorners();
     const NavMeshLocation start = Locate(source, PATH_SEARCH_EXTENTS, areaMask);
-    if (!start) return false;
+    if (!start) {
+        path.ClearCorners();
+        return false;
+    }
+    return CalculatePath(start, target, areaMask, path);
+}
+
+bool NavigationSystem::CalculatePath(const NavMeshLocation& start, Vector3 target, int areaMask, NavMeshPath& path) const {
+    path.ClearCorners();
     const dtNavMeshQuery& query = start.Tile->Query();
     const dtQueryFilter filter = MakeFilter(areaMask);
     dtPolyRef endPolygon = 0;
@@ -404,16 +412,25 @@ void NavigationSystem::Reshape(const NavMeshAgent& agent) {
 void NavigationSystem::LateStep() {
     const float dt = Engine::Current().GetClock().DeltaTime();
     _crowd.Update();
-    // As with the frame's updates: the agents' memory and their transforms' asked for ahead.
+    // As with the frame's updates: the agents' memory and their transforms' asked for ahead;
+    // and in a crowd too large for the caches, since a move marks them stale, their
+    // transforms' children, a stage at a time.
     constexpr std::size_t AGENT_AHEAD = 8;
-    constexpr std::size_t TRANSFORM_AHEAD = 4;
+    constexpr std::size_t TRANSFORM_AHEAD = 6;
+    constexpr std::size_t CHILD_LIST_AHEAD = 4;
+    constexpr std::size_t CHILDREN_AHEAD = 2;
+    constexpr std::size_t CHILDREN_FROM = 2048;
+    const bool children = _agents.size() >= CHILDREN_FROM;
+    const auto transform = [this](std::size_t at) -> const Transform& { return _agents[at]->GetTransform(); };
     for (std::size_t i = 0; i < _agents.size(); ++i) {
         const std::size_t count = _agents.size();
         if (i + AGENT_AHEAD < count) {
-            Prefetch(_agents[i + AGENT_AHEAD], 0, 6);
+            Prefetch(_agents[i + AGENT_AHEAD], 0, 7);
             _crowd.Prefetch(static_cast<int>(i + AGENT_AHEAD));
         }
-        if (i + TRANSFORM_AHEAD < count) Prefetch(&_agents[i + TRANSFORM_AHEAD]->GetTransform(), 2, 5);
+        if (i + TRANSFORM_AHEAD < count) transform(i + TRANSFORM_AHEAD).PrefetchPlacement();
+        if (children && i + CHILD_LIST_AHEAD < count) transform(i + CHILD_LIST_AHEAD).PrefetchChildList();
+        if (children && i + CHILDREN_AHEAD < count) transform(i + CHILDREN_AHEAD).PrefetchChildren();
         _agents[i]->Step(dt, _crowd, static_cast<int>(i));
     }
 }

@@ -80,6 +80,8 @@ public:
     NavMeshLocation Locate(Vector3 point, Vector3 halfExtents, int areaMask) const;
     bool SamplePosition(Vector3 source, Vector3& hit, float maxDistance, int areaMask) const;
     bool CalculatePath(Vector3 source, Vector3 target, int areaMask, NavMeshPath& path) const;
+    // From where the source was found already, as an agent standing on the mesh knows it.
+    bool CalculatePath(const NavMeshLocation& start, Vector3 target, int areaMask, NavMeshPath& path) const;
 
     NavMeshCrowd& Crowd() { return _crowd; }
     void AddAgent(NavMeshAgent& agent);
