@@ -1,18 +1,23 @@
 #include <climits>
-#include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <limits>
+#include <optional>
 #include <system_error>
+
+#include <unistd.h>
 
 #include <CLI/CLI.hpp>
 
+#include "FlagChecks.h"
+#include "GameRun.h"
 #include "GameStateManagement/GameStateManager.h"
-#include "Scene/HeadlessRun.h"
-#include "WindowChoice.h"
+#include "window/WindowChoice.h"
 #include "engine/log/Log.h"
+#include "engine/storage/FolderLock.h"
 #include "engine/storage/Storage.h"
 
 namespace {
@@ -26,21 +31,6 @@ std::string DefaultAssetsFolder(const char* argv0) {
     const std::filesystem::path beside = std::filesystem::path{argv0}.parent_path() / "assets";
     if (std::filesystem::is_directory(beside)) return beside.string();
     return ARENA_ASSETS_DIR;
-}
-
-// A flag's value must be a number from `min` to `max`, and whole when `whole`. The error says
-// what was expected in words, not in the limits of the type that holds it.
-CLI::Validator NumberFrom(double min, double max, bool whole, const std::string& expected) {
-    return CLI::Validator{[=](std::string& text) -> std::string {
-                              char* end = nullptr;
-                              errno = 0;
-                              const double value = std::strtod(text.c_str(), &end);
-                              const bool number = !text.empty() && end == text.c_str() + text.size() && errno == 0 &&
-                                                  std::isfinite(value) && (!whole || value == std::floor(value));
-                              if (number && value >= min && value <= max) return {};
-                              return "expected " + expected + ", got '" + text + "'";
-                          },
-                          expected};
 }
 
 // The data folder must be, or be able to become, a folder: nothing on its way may be a file,
@@ -66,7 +56,38 @@ std::string CheckDataFolder(const std::string& text) {
     return {};
 }
 
-int ClearData(engine::ConsoleSink& console) {
+// What a game refused the folder is told of the one that holds it.
+std::string HolderOf(int argc, char** argv) {
+    std::string holder = "process " + std::to_string(::getpid()) + ":";
+    for (int i = 0; i < argc; ++i) holder += std::string{" "} + argv[i];
+    return holder;
+}
+
+// One game at a time on a data folder: false when another holds it, which is said in one
+// line. A folder that cannot be locked is played on, as without the lock, and said so.
+bool HoldDataFolder(std::optional<engine::FolderLock>& lock, const std::string& holder, const std::string& prefix) {
+    const std::string& folder = engine::Storage::PersistentDataPath();
+    lock.emplace(folder, holder);
+    switch (lock->GetState()) {
+        case engine::FolderLock::State::Held: return true;
+        case engine::FolderLock::State::HeldByAnother:
+            std::cerr << prefix << "the data folder " << folder << " is in use by another game ("
+                      << (lock->Holder().empty() ? "which has not said which yet" : lock->Holder())
+                      << "); end that one first, or give this one another --data-dir\n";
+            return false;
+        case engine::FolderLock::State::Unlockable:
+            std::cerr << "warning: Cannot lock the data folder " << folder << " (" << lock->Reason()
+                      << "); going on without the lock, so another game on it could write over this one's saves\n";
+            return true;
+    }
+    return true;
+}
+
+int ClearData(engine::ConsoleSink& console, const std::string& holder) {
+    std::optional<engine::FolderLock> lock;
+    if (engine::Storage::DirectoryExists(engine::Storage::PersistentDataPath()) &&
+        !HoldDataFolder(lock, holder, "arena: clear-data: "))
+        return 1;
     engine::Log::AddSink(&console);
     int exitCode = 0;
     try {
@@ -82,9 +103,11 @@ int ClearData(engine::ConsoleSink& console) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Each line as it is written, also through a pipe or into a file (arena | tee).
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     CLI::App app{"arena: a single-player 3D arena shooter, in a window or headless"};
     app.set_version_flag("--version", std::string{"arena "} + ARENA_VERSION);
-    HeadlessOptions options;
+    RunOptions options;
     options.AssetsFolder = DefaultAssetsFolder(argv[0]);
     std::string dataDir;
     std::uint32_t seed = 0;
@@ -98,8 +121,8 @@ int main(int argc, char** argv) {
                                               "a whole number from 0 to 4294967295"));
     app.add_option("--press-after", options.PressAfterSeconds,
                    "Seconds of game time between a panel opening and the press of its button")
-        ->check(NumberFrom(0, HeadlessOptions::MAX_PRESS_AFTER_SECONDS, false,
-                           "a number of seconds from 0 to " + std::to_string(HeadlessOptions::MAX_PRESS_AFTER_SECONDS)));
+        ->check(NumberFrom(0, RunOptions::MAX_PRESS_AFTER_SECONDS, false,
+                           "a number of seconds from 0 to " + std::to_string(RunOptions::MAX_PRESS_AFTER_SECONDS)));
     app.add_flag("--realtime", options.Realtime, "Pace the frames to the clock");
     app.add_flag("--quiet", options.Quiet, "Leave out the game's information lines");
     // One line that names the flag and what it expected.
@@ -113,10 +136,18 @@ int main(int argc, char** argv) {
     if (!dataDir.empty()) engine::Storage::SetPersistentDataPath(dataDir);
     if (*seedOption) options.Seed = seed;
 
+    // A file grown past the size limit fails its write, as a full disk does, instead of
+    // ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     engine::ConsoleSink console;
-    if (*clearData) return ClearData(console);
+    const std::string holder = HolderOf(argc, argv);
+    if (*clearData) return ClearData(console, holder);
+    std::error_code ignored;  // a folder that cannot be made cannot be locked either, which is said
+    std::filesystem::create_directories(engine::Storage::PersistentDataPath(), ignored);
+    std::optional<engine::FolderLock> lock;
+    if (!HoldDataFolder(lock, holder, "arena: ")) return 1;
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
     if (const auto code = window.Run(app, options, std::cout, std::cerr, stopRequested)) return *code;
-    return HeadlessRun{options, std::cout, std::cerr}.Run(stopRequested);
+    return GameRun{options, std::cout, std::cerr}.Run(stopRequested);
 }

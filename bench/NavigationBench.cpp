@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <vector>
 
 #include "AllocationCounter.h"
@@ -8,6 +9,7 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshBuilder.h"
+#include "engine/navigation/NavMeshCrowd.h"
 #include "engine/navigation/NavMeshData.h"
 #include "engine/navigation/NavMeshSourceBox.h"
 
@@ -88,5 +90,29 @@ void BM_Frame50AgentsWalking(benchmark::State& state) {
     state.counters["repaths_per_frame"] = static_cast<double>(repaths) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Frame50AgentsWalking)->Unit(benchmark::kMicrosecond);
+
+// The crowd's work for one frame: bodies packed side by side in a disc, as a crowd stands
+// around the player, binned, and each one's contacts found.
+void BM_CrowdSeparation(benchmark::State& state) {
+    constexpr float RADIUS = 0.4f;
+    Engine engine;
+    NavMeshCrowd crowd;
+    const int count = static_cast<int>(state.range(0));
+    // On a sunflower spiral, each body touching its neighbours.
+    for (int i = 0; i < count; ++i) {
+        const float r = 1.1f * RADIUS * std::sqrt(static_cast<float>(i));
+        const float a = 2.39996323f * static_cast<float>(i);
+        Transform& node = engine.GetScene().CreateGameObject("Body").GetTransform();
+        node.SetPosition({r * std::cos(a), 0.0f, r * std::sin(a)});
+        crowd.Add(node, {node.Position(), RADIUS, 1.8f, 50});
+    }
+    float sum = 0.0f;
+    for (auto _ : state) {
+        crowd.Update();
+        for (int i = 0; i < count; ++i) sum += crowd.ContactOf(i).Push().x;
+    }
+    benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(BM_CrowdSeparation)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -10,8 +10,10 @@
 #include "GameElements/Character/Enemy/Enemy.h"
 #include "GameElements/Character/Health.h"
 #include "GameElements/UI/UIPanel.h"
+#include "Manager/AdManager.h"
 #include "Scene/ArenaScene.h"
 #include "Utilities/ServiceLocator.h"
+#include "engine/ads/MobileAds.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/navigation/NavigationSystem.h"
@@ -35,6 +37,7 @@ public:
         std::filesystem::remove_all(data);
         engine::Storage::SetPersistentDataPath(data.string());
         _engine.System<engine::NavigationSystem>().SetWaitForBuilds(true);
+        engine::MobileAds::Current().SetScreen(engine::AdScreen{_window.Width(), _window.Height(), 1.0f});
         ArenaScene::Assemble(_engine.GetScene(), ARENA_ASSETS_DIR);
         _engine.GetScene().Load();
         _engine.Tick(DT);
@@ -62,6 +65,13 @@ public:
             else
                 health.Initialize(health.MaxHealth());
         }
+    }
+
+    // The interstitial shown over everything, as after a result panel.
+    void ShowInterstitial() {
+        if (engine::MobileAds::Current().ShownAd()) return;
+        Singleton<AdManager>::Instance()->ShowAdInterstitial();
+        _engine.Tick(DT);
     }
 
     // The first panel shown over the HUD, as a result panel is.
@@ -129,6 +139,25 @@ void BM_DrawFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawFrame)->ArgsProduct({{10, 100, 1000}, {0, 1}})->ArgNames({"enemies", "bars"})->Unit(benchmark::kMicrosecond);
 
+// Times the drawing of frames after a first one, which rasterises the texts, with the
+// allocations each makes; showing the picture is left out.
+template <typename Draw>
+void DrawFrames(benchmark::State& state, engine::Window& window, const Draw& draw) {
+    draw();
+    std::size_t allocations = 0;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        const std::size_t before = bench::AllocationCount();
+        draw();
+        allocations += bench::AllocationCount() - before;
+        ++frames;
+        state.PauseTiming();
+        window.Present();
+        state.ResumeTiming();
+    }
+    state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+}
+
 // The CPU's part of drawing the canvas over a frame: the HUD and the stick (panel 0), or a
 // panel over them (1); its texts rasterised once, then drawn frame after frame.
 void BM_DrawCanvas(benchmark::State& state) {
@@ -137,22 +166,28 @@ void BM_DrawCanvas(benchmark::State& state) {
     world->ShowPanel(state.range(0) != 0);
     engine::CanvasRenderer& canvas = world->Canvas();
     engine::Window& window = world->Window();
-    canvas.Draw(window.Width(), window.Height());
-    std::size_t allocations = 0;
-    std::int64_t frames = 0;
-    for (auto _ : state) {
-        const std::size_t before = bench::AllocationCount();
-        canvas.Draw(window.Width(), window.Height());
-        allocations += bench::AllocationCount() - before;
-        ++frames;
-        state.PauseTiming();
-        window.Present();
-        state.ResumeTiming();
-    }
+    DrawFrames(state, window, [&] { canvas.Draw(window.Width(), window.Height()); });
     world->ShowPanel(false);
     state.counters["draw_calls"] = canvas.DrawCalls();
-    state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
 }
 BENCHMARK(BM_DrawCanvas)->Arg(0)->Arg(1)->ArgName("panel")->Unit(benchmark::kMicrosecond);
+
+// The CPU's part of drawing the ads over a frame: the banner (interstitial 0), or the
+// interstitial over it (1), which stays up from then on.
+void BM_DrawAds(benchmark::State& state) {
+    DrawWorld* world = World(state);
+    if (!world) return;
+    if (state.range(0) != 0) world->ShowInterstitial();
+    const engine::MobileAds& ads = engine::MobileAds::Current();
+    if (state.range(0) != 0 && !ads.ShownAd()) {
+        state.SkipWithError("the interstitial did not show");
+        return;
+    }
+    engine::CanvasRenderer& canvas = world->Canvas();
+    engine::Window& window = world->Window();
+    DrawFrames(state, window, [&] { canvas.DrawAds(ads, window.Width(), window.Height()); });
+    state.counters["draw_calls"] = canvas.DrawCalls();
+}
+BENCHMARK(BM_DrawAds)->Arg(0)->Arg(1)->ArgName("interstitial")->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -4,16 +4,21 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "ArenaRun.h"
 #include "Data/SaveData.h"
+#include "GameRun.h"
 #include "Services/DataSaveService.h"
 #include "engine/core/Engine.h"
-#include "engine/storage/FileWriter.h"
 #include "engine/storage/Storage.h"
+#include "engine/writer/FileWriter.h"
 
 namespace {
 
@@ -86,5 +91,29 @@ void BM_SaveFrameWritingOnTheMainThread(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SaveFrameWritingOnTheMainThread)->UseRealTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+// Three levels of the shipped game, played as fast as they come, on a disk that takes 0.1 s for
+// each flush: the time until the run has quit and its last save has landed, and how many
+// files it wrote on the way. Each save replaces the whole file, so the writer need not write
+// the saves the game made while it was busy.
+void BM_ThreeLevelsOnASlowDisk(benchmark::State& state) {
+    std::atomic<int> writes = 0;
+    engine::Storage::SetWriteStageHook([&writes](engine::Storage::WriteStage stage) {
+        if (stage == engine::Storage::WriteStage::TemporaryFlushed) std::this_thread::sleep_for(std::chrono::milliseconds{100});
+        if (stage == engine::Storage::WriteStage::Replaced) ++writes;
+    });
+    for (auto _ : state) {
+        const bench::ArenaRun run;
+        RunOptions options;
+        options.AssetsFolder = ARENA_ASSETS_DIR;
+        options.Quiet = true;
+        std::ostringstream out;
+        const volatile std::sig_atomic_t stop = 0;
+        if (GameRun{options, out, out}.Run(stop) != 0) state.SkipWithError(out.str().c_str());
+    }
+    engine::Storage::SetWriteStageHook({});
+    state.counters["writes per run"] = benchmark::Counter(writes, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ThreeLevelsOnASlowDisk)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 }  // namespace

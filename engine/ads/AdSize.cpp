@@ -13,10 +13,11 @@ constexpr int MAX_ADAPTIVE_HEIGHT = 90;
 }  // namespace
 
 AdSize AdSize::GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(int width) {
-    const AdsConfiguration& screen = MobileAds::Current().Configuration();
-    const int bannerWidth = width == FULL_WIDTH ? screen.ScreenWidth : std::clamp(width, 0, screen.ScreenWidth);
-    const bool landscape = screen.ScreenWidth > screen.ScreenHeight;
-    const int base = landscape ? screen.ScreenHeight : bannerWidth;
+    const MobileAds& ads = MobileAds::Current();
+    const int screenWidth = ads.ScreenWidth();
+    const int bannerWidth = width == FULL_WIDTH ? screenWidth : std::clamp(width, 0, screenWidth);
+    const bool landscape = screenWidth > ads.ScreenHeight();
+    const int base = landscape ? ads.ScreenHeight() : bannerWidth;
     const int height = static_cast<int>(std::lround(ADAPTIVE_HEIGHT_SHARE * base));
     return {bannerWidth, std::clamp(height, MIN_ADAPTIVE_HEIGHT, MAX_ADAPTIVE_HEIGHT)};
 }

@@ -12,7 +12,8 @@ namespace engine {
 class AssetReader;
 
 // What the simulated advertising service answers: its latencies, the ad units it knows with
-// their fill and failures, which units are test units, and the screen banners are sized for.
+// their fill and failures, which units are test units, and the screen banners are sized for
+// where no screen shows them.
 struct AdsConfiguration {
     float InitializationLatency = 0.25f;  // seconds of unscaled time
     int ScreenWidth = 411;                // density-independent pixels

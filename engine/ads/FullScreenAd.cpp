@@ -22,7 +22,10 @@ void FullScreenAd::Destroy() {
     if (_destroyed) return;
     _destroyed = true;
     _showing = false;
-    if (MobileAds* ads = MobileAds::Find()) ads->Record(AdActivityKind::Destroyed, _format, _adUnitId, _id);
+    if (MobileAds* ads = MobileAds::Find()) {
+        ads->LeaveScreen(*this);
+        ads->Record(AdActivityKind::Destroyed, _format, _adUnitId, _id);
+    }
 }
 
 void FullScreenAd::ShowContent(std::function<void(const Reward&)> onReward) {
@@ -37,32 +40,42 @@ void FullScreenAd::ShowContent(std::function<void(const Reward&)> onReward) {
         Fail(*_behaviour.ShowError);
         return;
     }
+    _onReward = std::move(onReward);
     // The deliveries hold the ad, so it lives until it has closed even when the app lets go.
     std::shared_ptr<FullScreenAd> self = shared_from_this();
-    ads.Deliver(0.0f, [&ads, self] {
-        if (self->_destroyed) return;
-        self->_showing = true;
-        ads.Record(AdActivityKind::Shown, self->_format, self->_adUnitId, self->_id);
-        self->OnAdFullScreenContentOpened.Call();
-        if (self->_destroyed) return;
-        self->OnAdImpressionRecorded.Call();
-        if (self->_destroyed) return;
-        self->OnAdPaid.Call(self->_behaviour.Revenue);
-        if (self->_destroyed || !self->_behaviour.ViewerClicks) return;
-        ads.Record(AdActivityKind::Clicked, self->_format, self->_adUnitId, self->_id);
-        self->OnAdClicked.Call();
-    });
-    ads.Deliver(_behaviour.ShowDuration, [&ads, self, onReward = std::move(onReward)] {
-        if (self->_destroyed) return;
-        if (onReward) {
-            ads.Record(AdActivityKind::Rewarded, self->_format, self->_adUnitId, self->_id);
-            onReward(self->_behaviour.GrantedReward);
-            if (self->_destroyed) return;
-        }
-        self->_showing = false;
-        ads.Record(AdActivityKind::Closed, self->_format, self->_adUnitId, self->_id);
-        self->OnAdFullScreenContentClosed.Call();
-    });
+    const bool onScreen = ads.Screen().has_value();
+    ads.Deliver(0.0f, [self, onScreen] { self->Open(onScreen); });
+    if (!onScreen) ads.Deliver(_behaviour.ShowDuration, [self] { self->Close(); });
+}
+
+// On a screen the viewer there acts; elsewhere the simulated one clicks as configured.
+void FullScreenAd::Open(bool onScreen) {
+    if (_destroyed) return;
+    MobileAds& ads = MobileAds::Current();
+    _showing = true;
+    ads.Record(AdActivityKind::Shown, _format, _adUnitId, _id);
+    if (onScreen) ads.PutOnScreen(shared_from_this());
+    OnAdFullScreenContentOpened.Call();
+    if (_destroyed) return;
+    OnAdImpressionRecorded.Call();
+    if (_destroyed) return;
+    OnAdPaid.Call(_behaviour.Revenue);
+    if (_destroyed || onScreen || !_behaviour.ViewerClicks) return;
+    ads.Record(AdActivityKind::Clicked, _format, _adUnitId, _id);
+    OnAdClicked.Call();
+}
+
+void FullScreenAd::Close() {
+    if (_destroyed) return;
+    MobileAds& ads = MobileAds::Current();
+    if (_onReward) {
+        ads.Record(AdActivityKind::Rewarded, _format, _adUnitId, _id);
+        _onReward(_behaviour.GrantedReward);
+        if (_destroyed) return;
+    }
+    _showing = false;
+    ads.Record(AdActivityKind::Closed, _format, _adUnitId, _id);
+    OnAdFullScreenContentClosed.Call();
 }
 
 void FullScreenAd::Fail(AdError error) {

@@ -31,10 +31,8 @@ public:
     const ResponseInfo* GetResponseInfo() const { return _response ? &*_response : nullptr; }
 
     const std::string& AdUnitId() const { return _adUnitId; }
-    std::uint64_t Id() const { return _id; }
     AdFormat Format() const { return _format; }
     bool IsShowing() const { return _showing; }
-    bool IsDestroyed() const { return _destroyed; }
 
     Signal<const AdValue&> OnAdPaid;
     Signal<> OnAdImpressionRecorded;
@@ -47,11 +45,15 @@ protected:
     FullScreenAd(AdFormat format, std::string adUnitId, std::uint64_t id, ResponseInfo response,
                  AdUnitBehaviour behaviour);
 
-    // Opens the ad on the next frame and closes it after the unit's show duration; a rewarded
-    // ad grants its reward just before closing.
+    // Opens the ad on the next frame; it closes after the unit's show duration, or on a screen
+    // when its viewer closes it. A rewarded ad grants its reward just before closing.
     void ShowContent(std::function<void(const Reward&)> onReward);
 
 private:
+    friend class MobileAds;
+
+    void Open(bool onScreen);
+    void Close();
     void Fail(AdError error);
 
     AdFormat _format;
@@ -59,6 +61,7 @@ private:
     std::uint64_t _id;
     std::optional<ResponseInfo> _response;
     AdUnitBehaviour _behaviour;
+    std::function<void(const Reward&)> _onReward;
     bool _showRequested = false;
     bool _showing = false;
     bool _destroyed = false;

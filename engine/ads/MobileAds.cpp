@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/ads/BannerView.h"
+#include "engine/ads/FullScreenAd.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -15,6 +16,20 @@ constexpr const char* ERROR_DOMAIN = "engine.ads";
 constexpr int ERROR_CODE_INTERNAL = 0;
 constexpr int ERROR_CODE_NO_FILL = 3;
 constexpr const char* ADAPTER_NAME = "SimulatedAdapter";
+// A full-screen ad's close button, in density-independent points: a finger's width, in the
+// top right corner.
+constexpr float CLOSE_BUTTON_SIZE = 48.0f;
+constexpr float CLOSE_BUTTON_MARGIN = 8.0f;
+
+bool AtTop(AdPosition position) {
+    return position == AdPosition::Top || position == AdPosition::TopLeft || position == AdPosition::TopRight;
+}
+bool AtBottom(AdPosition position) {
+    return position == AdPosition::Bottom || position == AdPosition::BottomLeft || position == AdPosition::BottomRight;
+}
+bool AtLeft(AdPosition position) { return position == AdPosition::TopLeft || position == AdPosition::BottomLeft; }
+bool AtRight(AdPosition position) { return position == AdPosition::TopRight || position == AdPosition::BottomRight; }
+
 }  // namespace
 
 MobileAds& MobileAds::Current() { return Engine::Current().System<MobileAds>(); }
@@ -50,12 +65,63 @@ std::vector<const BannerView*> MobileAds::VisibleBanners() const {
     return visible;
 }
 
+Rect MobileAds::PlaceOf(const BannerView& banner) const {
+    if (!_screen) return {};
+    const Vector2 screen{static_cast<float>(_screen->PixelWidth), static_cast<float>(_screen->PixelHeight)};
+    const Vector2 points{static_cast<float>(banner.Size().Width), static_cast<float>(banner.Size().Height)};
+    const Vector2 size = glm::min(glm::round(points * _screen->Density), screen);
+    const AdPosition at = banner.Position();
+    const float x = AtLeft(at) ? 0.0f : AtRight(at) ? screen.x - size.x : std::round((screen.x - size.x) * 0.5f);
+    const float y = AtBottom(at) ? 0.0f : AtTop(at) ? screen.y - size.y : std::round((screen.y - size.y) * 0.5f);
+    return {{x, y}, size};
+}
+
+Rect MobileAds::CloseButtonPlace() const {
+    if (!_screen) return {};
+    const float size = std::round(CLOSE_BUTTON_SIZE * _screen->Density);
+    const float margin = std::round(CLOSE_BUTTON_MARGIN * _screen->Density);
+    const Vector2 corner{static_cast<float>(_screen->PixelWidth), static_cast<float>(_screen->PixelHeight)};
+    return {corner - Vector2{margin + size}, Vector2{size}};
+}
+
+double MobileAds::ShownAdTimeLeft() const { return _shown ? std::max(_shownUntil - _time, 0.0) : 0.0; }
+
+bool MobileAds::Press(Vector2 screenPoint) {
+    if (!_screen) return false;
+    if (_shown) {
+        if (CloseButtonPlace().Contains(screenPoint)) {
+            CloseShownAd();
+            return true;
+        }
+        _shownUntil = _time + static_cast<double>(_shown->_behaviour.ShowDuration);
+        std::shared_ptr<FullScreenAd> ad = _shown;
+        Deliver(0.0f, [this, ad] {
+            if (ad->_destroyed) return;
+            Record(AdActivityKind::Clicked, ad->_format, ad->_adUnitId, ad->_id);
+            ad->OnAdClicked.Call();
+        });
+        return true;
+    }
+    for (const BannerView* banner : _banners)
+        if (banner->IsVisible() && PlaceOf(*banner).Contains(screenPoint)) {
+            ClickBanner(*banner);
+            return true;
+        }
+    return false;
+}
+
+void MobileAds::AdvanceWhilePaused(double seconds) {
+    _time += std::max(seconds, 0.0);
+    CloseShownAdWhenIdle();
+}
+
 void MobileAds::ApplyBackgroundWork() {
     // Advanced before the frame's updates, so that requests made during the frame count from it.
     _time += static_cast<double>(Engine::Current().GetClock().UnscaledDeltaTime());
 }
 
 void MobileAds::LateStep() {
+    CloseShownAdWhenIdle();
     if (_pending.empty()) return;
     const std::int64_t frame = Engine::Current().GetClock().FrameCount();
     _due.clear();
@@ -82,6 +148,7 @@ void MobileAds::Shutdown() {
     _shutDown = true;
     _pending.clear();
     _due.clear();
+    _shown.reset();
 }
 
 void MobileAds::Record(AdActivityKind kind, AdFormat format, const std::string& adUnitId, std::uint64_t adId) {
@@ -152,6 +219,38 @@ BannerView* MobileAds::FindBanner(std::uint64_t adId) const {
     for (BannerView* banner : _banners)
         if (banner->Id() == adId) return banner;
     return nullptr;
+}
+
+void MobileAds::ClickBanner(const BannerView& banner) {
+    // The click comes as the banner's other events do; a banner freed meanwhile gets nothing.
+    Deliver(0.0f, [this, id = banner.Id()] {
+        BannerView* clicked = FindBanner(id);
+        if (!clicked || clicked->IsDestroyed()) return;
+        Record(AdActivityKind::Clicked, AdFormat::Banner, clicked->AdUnitId(), id);
+        clicked->OnAdClicked.Call();
+    });
+}
+
+void MobileAds::PutOnScreen(std::shared_ptr<FullScreenAd> ad) {
+    if (_shown) CloseShownAd();
+    _shownUntil = _time + static_cast<double>(ad->_behaviour.ShowDuration);
+    _shown = std::move(ad);
+}
+
+void MobileAds::LeaveScreen(const FullScreenAd& ad) {
+    if (_shown.get() == &ad) _shown.reset();
+}
+
+// The ad leaves the screen at once; its closing comes as its other events do.
+void MobileAds::CloseShownAd() {
+    std::shared_ptr<FullScreenAd> ad = std::move(_shown);
+    _shown.reset();
+    ad->_showing = false;
+    Deliver(0.0f, [ad] { ad->Close(); });
+}
+
+void MobileAds::CloseShownAdWhenIdle() {
+    if (_shown && _time + TIME_TOLERANCE >= _shownUntil) CloseShownAd();
 }
 
 }  // namespace engine

@@ -12,7 +12,6 @@ class ComponentReader;
 class MobileAdsSettings final : public Component {
 public:
     void ReadEditorData(const ComponentReader& reader);
-    const AdsConfiguration& Configuration() const { return _configuration; }
 
 protected:
     void Awake() override;

@@ -1,6 +1,8 @@
 #include "engine/animation/AnimatorController.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <stdexcept>
 
 #include "engine/animation/Animator.h"
@@ -114,7 +116,7 @@ AnimatorController::AnimatorController(std::vector<AnimatorControllerParameter> 
     _nameHashes.reserve(_parameters.size());
     for (const auto& parameter : _parameters) {
         const int hash = Animator::StringToHash(parameter.Name);
-        if (FindParameter(hash) >= 0)
+        if (std::find(_nameHashes.begin(), _nameHashes.end(), hash) != _nameHashes.end())
             throw std::invalid_argument("Parameter '" + parameter.Name + "' is declared twice (or its name hash is taken).");
         _nameHashes.push_back(hash);
         // A trigger starts reset whatever the caller put in.
@@ -129,6 +131,18 @@ AnimatorController::AnimatorController(std::vector<AnimatorControllerParameter> 
             if (_states[j].NameHash == state.NameHash) throw std::invalid_argument("State '" + state.Name + "' is declared twice.");
         if (!Resolves(state, _parameters, _clips.size()))
             throw std::invalid_argument("State '" + state.Name + "' names a clip or parameter the controller lacks.");
+    }
+    FillSlots();
+}
+
+void AnimatorController::FillSlots() {
+    std::size_t size = 4;
+    while (size < 2 * _nameHashes.size()) size *= 2;
+    _slots.assign(size, 0);
+    for (std::size_t i = 0; i < _nameHashes.size(); ++i) {
+        std::size_t slot = static_cast<std::uint32_t>(_nameHashes[i]) & (size - 1);
+        while (_slots[slot]) slot = (slot + 1) & (size - 1);
+        _slots[slot] = static_cast<int>(i) + 1;
     }
 }
 
@@ -162,9 +176,11 @@ std::unique_ptr<AnimatorController> AnimatorController::Read(const AssetReader& 
 }
 
 int AnimatorController::FindParameter(int nameHash) const {
-    for (std::size_t i = 0; i < _nameHashes.size(); ++i)
-        if (_nameHashes[i] == nameHash) return static_cast<int>(i);
-    return -1;
+    const std::size_t mask = _slots.size() - 1;
+    for (std::size_t slot = static_cast<std::uint32_t>(nameHash) & mask;; slot = (slot + 1) & mask) {
+        const int entry = _slots[slot];
+        if (!entry || _nameHashes[static_cast<std::size_t>(entry - 1)] == nameHash) return entry - 1;
+    }
 }
 
 }  // namespace engine

@@ -46,8 +46,12 @@ public:
     int FindParameter(int nameHash) const;
 
 private:
+    // Animators look parameters up every frame: a table by hash finds one in a probe or two.
+    void FillSlots();
+
     std::vector<AnimatorControllerParameter> _parameters;
     std::vector<int> _nameHashes;  // parallel to _parameters
+    std::vector<int> _slots;       // by hash, open addressing: 1 + the index, or 0 for none
     std::vector<AnimationClip> _clips;
     std::vector<AnimatorState> _states;
 };

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <coroutine>
+#include <cstdint>
 #include <exception>
 #include <memory>
+#include <source_location>
 
-#include "engine/async/BlockPool.h"
+#include "engine/memory/BlockPool.h"
 
 namespace engine {
 
@@ -14,6 +17,62 @@ public:
 };
 
 namespace detail {
+
+// A place in the source: std::source_location where the library has it (it does not with clang
+// 14), else the compiler's builtins. As a default argument, Here() tells where the call is.
+struct SourcePlace {
+    const char* File = "";
+    std::uint_least32_t Line = 0;
+    std::uint_least32_t Column = 0;
+
+#if defined(__cpp_lib_source_location)
+    static constexpr SourcePlace Here(std::source_location where = std::source_location::current()) {
+        return {where.file_name(), where.line(), where.column()};
+    }
+#else
+    static constexpr SourcePlace Here(const char* file = __builtin_FILE(), std::uint_least32_t line = __builtin_LINE(),
+                                      std::uint_least32_t column = __builtin_COLUMN()) {
+        return {file, line, column};
+    }
+#endif
+};
+
+// A place in the source where a task awaits a cancellable wait or tween. A cancellation there
+// is thrown into the task; once one has been seen to pass through a fire-and-forget task to its
+// end, which ends that task silently, later ones there end such a task by freeing its frame at
+// once: the same end, without an exception object to allocate.
+class CancelSite {
+public:
+    // The site of that place, made on first use.
+    static CancelSite& At(const SourcePlace& where) noexcept;
+
+    bool EndsTask() const { return _endsTask; }
+    void SawEndTask() { _endsTask = _known; }
+    [[noreturn]] void Throw();
+
+private:
+    friend class CancelSites;
+    const char* _file = nullptr;
+    std::uint_least32_t _line = 0;
+    std::uint_least32_t _column = 0;
+    bool _known = true;  // false for the one site that stands in when there are too many
+    bool _endsTask = false;
+};
+
+// The cancellation of a wait, telling where the task awaited it.
+class WaitCancelled final : public OperationCanceledException {
+public:
+    explicit WaitCancelled(CancelSite& site) : _site(&site) {}
+    CancelSite& Site() const { return *_site; }
+
+private:
+    CancelSite* _site;
+};
+
+// Resumes a task whose wait ended as cancelled, so that the wait throws; or frees the frame
+// of a fire-and-forget task where the cancellation is known to end it anyway.
+void ResumeCancelled(std::coroutine_handle<> task, bool fireAndForget, const SourcePlace& where);
+
 // A callback run when its source is cancelled; it lives in its owner, linked into the source.
 struct CancelCallback {
     CancelCallback* Prev = nullptr;
@@ -58,10 +117,6 @@ public:
     static CancellationToken None() { return {}; }
 
     bool IsCancellationRequested() const { return _state && _state->Cancelled; }
-    bool CanBeCanceled() const { return _state != nullptr; }
-    void ThrowIfCancellationRequested() const {
-        if (IsCancellationRequested()) throw OperationCanceledException{};
-    }
 
 private:
     friend class CancellationTokenSource;

@@ -1,12 +1,23 @@
 #include "engine/async/Scheduler.h"
 
 #include <algorithm>
+#include <stdexcept>
+
+#include "engine/memory/Arena.h"
 
 namespace engine {
 namespace {
 // Absorbs the rounding of a float frame delta summed into the clock.
 constexpr double TIME_TOLERANCE = 1e-6;
+Scheduler* current = nullptr;
 }  // namespace
+
+Scheduler& Scheduler::Current() {
+    if (!current) throw std::logic_error("No engine is running.");
+    return *current;
+}
+
+void Scheduler::SetCurrent(Scheduler* scheduler) { current = scheduler; }
 
 void WaitNode::Unlink() {
     _onCancel.Dispose();
@@ -57,6 +68,7 @@ void Scheduler::Park(WaitNode& node, std::coroutine_handle<> handle, double due,
     node._startFrame = _frame;
     node._order = ++_parked;
     node._cancelled = false;
+    const ArenaScope shared{nullptr};
     PushTimer(node);
     node._onCancel.Register(node._token, &Scheduler::OnCancelled, &node);
 }
@@ -122,10 +134,10 @@ void Scheduler::SiftDown(std::size_t index) {
     Place(index, node);
 }
 
-void Scheduler::ResumeDue(double now) {
+void Scheduler::ResumeDue() {
     _due.clear();
     _notYet.clear();
-    while (!_timers.empty() && now + TIME_TOLERANCE >= _timers.front()->_due) {
+    while (!_timers.empty() && _now + TIME_TOLERANCE >= _timers.front()->_due) {
         WaitNode* node = _timers.front();
         RemoveTimer(*node);
         node->_cancelled = node->_token.IsCancellationRequested();
@@ -159,7 +171,10 @@ void Scheduler::ResumeInOrder() {
     while (WaitNode* node = _ready.Head) {
         Remove(_ready, *node);
         node->_place = WaitNode::Place::None;
-        node->_handle.resume();
+        if (node->_cancelled)
+            detail::ResumeCancelled(node->_handle, node->_fireAndForget, node->_where);
+        else
+            node->_handle.resume();
     }
 }
 

@@ -16,11 +16,16 @@ class Scheduler;
 class WaitNode {
 public:
     WaitNode() = default;
+    explicit WaitNode(detail::SourcePlace where) : _where(where) {}
     WaitNode(const WaitNode&) = delete;
     WaitNode& operator=(const WaitNode&) = delete;
     ~WaitNode() { Unlink(); }
 
     bool WasCancelled() const { return _cancelled; }
+    // Where the task awaits it, and whether that task is a fire-and-forget one: how a
+    // cancellation ends it (see detail::ResumeCancelled).
+    const detail::SourcePlace& Where() const { return _where; }
+    void EndsFireAndForget(bool fireAndForget) { _fireAndForget = fireAndForget; }
 
 private:
     friend class Scheduler;
@@ -29,6 +34,8 @@ private:
     Scheduler* _scheduler = nullptr;
     // In the timer queue at _heapIndex, or in one of the scheduler's lists.
     enum class Place : std::uint8_t { None, Timers, Cancelled, Ready } _place = Place::None;
+    bool _cancelled = false;
+    bool _fireAndForget = false;
     std::size_t _heapIndex = 0;
     WaitNode* _prev = nullptr;
     WaitNode* _next = nullptr;
@@ -38,7 +45,7 @@ private:
     double _due = 0.0;
     std::int64_t _startFrame = 0;
     std::uint64_t _order = 0;  // when it was parked, among all waits
-    bool _cancelled = false;
+    detail::SourcePlace _where;
 };
 
 // Resumes parked waits at the frame's update step: those whose time has come, one-frame
@@ -52,10 +59,20 @@ public:
     Scheduler& operator=(const Scheduler&) = delete;
     ~Scheduler();
 
+    // The scheduler of the running engine, which names it while it runs; none between engines
+    // is an error.
+    static Scheduler& Current();
+    static void SetCurrent(Scheduler* scheduler);
+
     void Park(WaitNode& node, std::coroutine_handle<> handle, double due, CancellationToken token);
-    // Waits parked from now on belong to this frame.
-    void BeginFrame(std::int64_t frame) { _frame = frame; }
-    void ResumeDue(double now);
+    // Waits parked from now on belong to this frame, which the clock put at `now`.
+    void BeginFrame(std::int64_t frame, double now) {
+        _frame = frame;
+        _now = now;
+    }
+    // The frame's game time, from which a wait counts its due time.
+    double Now() const { return _now; }
+    void ResumeDue();
     // Ends every parked wait as cancelled, as when the engine shuts down.
     void CancelAll();
     bool HasWaits() const { return !_timers.empty() || _cancelled.Head; }
@@ -91,6 +108,7 @@ private:
     std::vector<WaitNode*> _due;     // reused from frame to frame
     std::vector<WaitNode*> _notYet;  // due, but parked in this frame
     std::int64_t _frame = 0;
+    double _now = 0.0;
     std::uint64_t _parked = 0;
 };
 

@@ -4,19 +4,20 @@
 #include <exception>
 #include <optional>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 
-#include "engine/async/BlockPool.h"
 #include "engine/async/Cancellation.h"
 #include "engine/async/Scheduler.h"
+#include "engine/memory/BlockPool.h"
 
 namespace engine {
 
 namespace detail {
 // Writes a task's failure to the log as an error line; a cancellation is silent.
 void ReportUnobserved(std::exception_ptr error) noexcept;
-Scheduler& CurrentScheduler();
-double CurrentGameTime();
+// The end of a fire-and-forget task that its own code let an exception leave.
+void EndFireAndForget() noexcept;
 
 // Coroutine frames come from the block pool: the game starts short tasks all the time.
 struct PooledFrame {
@@ -25,16 +26,23 @@ struct PooledFrame {
 };
 }  // namespace detail
 
-// A task nobody waits for: runs synchronously up to its first wait, then on the frame loop.
+// A task nobody waits for: runs synchronously up to its first wait, then on the frame loop,
+// and frees itself at its end. A cancelled wait ends it silently; any other error it lets out
+// ends it and goes to the log as an error line.
 struct FireAndForget {
     struct promise_type : detail::PooledFrame {
         FireAndForget get_return_object() noexcept { return {}; }
         std::suspend_never initial_suspend() noexcept { return {}; }
         std::suspend_never final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
-        void unhandled_exception() noexcept { detail::ReportUnobserved(std::current_exception()); }
+        void unhandled_exception() noexcept { detail::EndFireAndForget(); }
     };
 };
+
+namespace detail {
+template <typename Promise>
+constexpr bool IS_FIRE_AND_FORGET = std::is_same_v<Promise, FireAndForget::promise_type>;
+}
 
 template <typename T = void>
 class Task;
@@ -91,8 +99,20 @@ struct TaskPromise<void> : TaskPromiseBase {
 
 }  // namespace detail
 
-// An operation others can wait for. It starts at once; awaiting it resumes the waiter when it
-// ends (at once when it has already ended) and passes on its result or its error.
+// An operation others can wait for. Its lifetime, as every task of the engine keeps it:
+// - Eager start: calling the coroutine runs it at once, up to its first wait; the Task is the
+//   handle of what runs on from there.
+// - One waiter: awaiting it resumes the waiter when it ends (at once when it has already
+//   ended) and passes on its result, moved out, or its error. A second waiter of an unfinished
+//   task takes the first one's place, which is then never resumed. Awaiting an empty or
+//   moved-from Task is an error.
+// - Detach when dropped: a Task destroyed or assigned over before its end does not stop the
+//   operation; it runs on to its end and frees itself, and an error it ends with goes to the
+//   log (a cancellation silently).
+// - Cancel on destroy: when the engine ends, every wait still parked ends as cancelled, before
+//   the scene is torn down and again after, so each waiting task runs on from its wait with a
+//   cancellation, which ends it unless it catches it.
+// Tasks run on the main thread only.
 template <typename T>
 class [[nodiscard]] Task {
 public:
@@ -111,9 +131,11 @@ public:
     }
     ~Task() { Release(); }
 
-    bool IsCompleted() const { return !_handle || _handle.done(); }
-
-    bool await_ready() const noexcept { return _handle.done(); }
+    // An empty or moved-from task holds no operation to wait for: awaiting it is an error.
+    bool await_ready() const {
+        if (!_handle) throw std::logic_error("Awaiting a Task that holds no operation (empty or moved from).");
+        return _handle.done();
+    }
     void await_suspend(std::coroutine_handle<> waiter) noexcept { _handle.promise().Continuation = waiter; }
     T await_resume() { return _handle.promise().TakeResult(); }
 
@@ -144,18 +166,31 @@ inline Task<void> TaskPromise<void>::get_return_object() noexcept {
 }  // namespace detail
 
 // Waits a time on the frame clock. A wait whose token is already cancelled ends at once.
+// `where` is where it is awaited (see detail::CancelSite).
 class WaitAwaiter {
 public:
-    WaitAwaiter(double due, CancellationToken token) : _due(due), _token(std::move(token)) {}
+    WaitAwaiter(double due, CancellationToken token, detail::SourcePlace where)
+        : _due(due), _token(std::move(token)), _node(where) {}
     WaitAwaiter(const WaitAwaiter&) = delete;
-    WaitAwaiter(WaitAwaiter&& other) noexcept : _due(other._due), _token(std::move(other._token)) {}
+    WaitAwaiter(WaitAwaiter&& other) noexcept : _due(other._due), _token(std::move(other._token)), _node(other._node.Where()) {}
 
-    bool await_ready() const noexcept { return _token.IsCancellationRequested(); }
-    void await_suspend(std::coroutine_handle<> handle) {
-        detail::CurrentScheduler().Park(_node, handle, _due, _token);
+    bool await_ready() const noexcept {
+        return _token.IsCancellationRequested() && !detail::CancelSite::At(_node.Where()).EndsTask();
+    }
+    template <typename Promise>
+    bool await_suspend(std::coroutine_handle<Promise> handle) {
+        constexpr bool fireAndForget = detail::IS_FIRE_AND_FORGET<Promise>;
+        if (_token.IsCancellationRequested()) {
+            if (!fireAndForget) return false;
+            handle.destroy();
+            return true;
+        }
+        _node.EndsFireAndForget(fireAndForget);
+        Scheduler::Current().Park(_node, handle, _due, _token);
+        return true;
     }
     void await_resume() const {
-        if (_node.WasCancelled() || _token.IsCancellationRequested()) throw OperationCanceledException{};
+        if (_node.WasCancelled() || _token.IsCancellationRequested()) detail::CancelSite::At(_node.Where()).Throw();
     }
 
 private:
@@ -166,15 +201,16 @@ private:
 
 // Waits `seconds` of scaled game time, ending at the update step of a later frame.
 // A negative delay is an error, and so is one that is not a number, which would never end.
-inline WaitAwaiter Delay(float seconds, CancellationToken token = {}) {
+inline WaitAwaiter Delay(float seconds, CancellationToken token = {},
+                         detail::SourcePlace where = detail::SourcePlace::Here()) {
     if (seconds < 0.0f) throw std::invalid_argument("Delay does not allow a negative delay.");
     if (seconds != seconds) throw std::invalid_argument("Delay does not allow a delay that is not a number.");
-    return WaitAwaiter{detail::CurrentGameTime() + static_cast<double>(seconds), std::move(token)};
+    return WaitAwaiter{Scheduler::Current().Now() + static_cast<double>(seconds), std::move(token), where};
 }
 
 // Waits until the update step of the next frame.
-inline WaitAwaiter NextFrame(CancellationToken token = {}) {
-    return WaitAwaiter{detail::CurrentGameTime(), std::move(token)};
+inline WaitAwaiter NextFrame(CancellationToken token = {}, detail::SourcePlace where = detail::SourcePlace::Here()) {
+    return WaitAwaiter{Scheduler::Current().Now(), std::move(token), where};
 }
 
 }  // namespace engine

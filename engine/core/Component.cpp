@@ -31,11 +31,13 @@ void Component::Invoke(std::string_view method, float delay) {
 }
 
 void Component::RegisterMethod(std::string name, std::function<void()> method) {
-    _methods.emplace_back(std::move(name), std::move(method));
+    if (!_methods) _methods = std::make_unique<MethodList>();
+    _methods->emplace_back(std::move(name), std::move(method));
 }
 
 bool Component::TryCallMethod(std::string_view name) {
-    for (auto& [methodName, method] : _methods) {
+    if (!_methods) return false;
+    for (auto& [methodName, method] : *_methods) {
         if (methodName == name) {
             method();
             return true;

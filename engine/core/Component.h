@@ -2,12 +2,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "engine/core/Object.h"
+#include "engine/object/Object.h"
 
 namespace engine {
 
@@ -59,9 +60,13 @@ private:
     friend class GameObject;
     friend class Scene;
     friend class Engine;
+    using MethodList = std::vector<std::pair<std::string, std::function<void()>>>;
 
     void CallMethod(const std::string& name);
 
+    // What the frame reads first; the few methods reachable by name lie elsewhere. The
+    // transform is read many times per frame, so it comes right after the object base.
+    Transform* _transform = nullptr;
     GameObject* _gameObject = nullptr;
     bool _enabled = true;
     bool _awoken = false;
@@ -71,7 +76,7 @@ private:
     bool _skipsUpdate = false;  // its type has no frame update of its own
     bool _listed = false;       // in the scene's update list
     std::uint64_t _order = 0;   // when it was made, among all of the scene's components
-    std::vector<std::pair<std::string, std::function<void()>>> _methods;
+    std::unique_ptr<MethodList> _methods;  // made by the first RegisterMethod
 };
 
 }  // namespace engine

@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "engine/log/Log.h"
-#include "engine/presentation/Gizmos.h"
 
 namespace engine {
 namespace {
@@ -16,6 +15,8 @@ constexpr double TIME_TOLERANCE = 1e-6;
 Engine::Engine() : _serial(++engines) {
     if (current) throw std::logic_error("An engine is already running.");
     current = this;
+    Clock::SetCurrent(&_clock);
+    Scheduler::SetCurrent(&_scheduler);
 }
 
 Engine::~Engine() {
@@ -23,6 +24,8 @@ Engine::~Engine() {
     _scheduler.CancelAll();
     _scene.Unload();
     _scheduler.CancelAll();
+    Scheduler::SetCurrent(nullptr);
+    Clock::SetCurrent(nullptr);
     current = nullptr;
 }
 
@@ -35,10 +38,10 @@ bool Engine::HasCurrent() { return current != nullptr; }
 
 void Engine::Tick(float dt) {
     _clock.Advance(dt);
-    _scheduler.BeginFrame(_clock.FrameCount());
+    _scheduler.BeginFrame(_clock.FrameCount(), _clock.GameTime());
     for (EngineSystem* system : _systems) system->ApplyBackgroundWork();
     _scene.RunPendingStarts();
-    _scheduler.ResumeDue(_clock.GameTime());
+    _scheduler.ResumeDue();
     _scene.UpdateComponents();
     for (EngineSystem* system : _systems) system->LateStep();
     RunDueInvokes();
@@ -47,11 +50,6 @@ void Engine::Tick(float dt) {
 
 void Engine::Fail(std::string reason) {
     if (!_failure) _failure = std::move(reason);
-}
-
-void Engine::DrawGizmos() {
-    Gizmos::BeginPass();
-    _scene.DrawGizmos();
 }
 
 void Engine::AddSystem(EngineSystem& system) {
@@ -65,6 +63,7 @@ void Engine::RemoveSystem(EngineSystem& system) {
 }
 
 void Engine::ScheduleInvoke(Component& component, std::string method, float delay) {
+    const ArenaScope shared{nullptr};
     _invokes.push_back({Ref<Component>{&component}, std::move(method), _clock.GameTime() + delay, _clock.FrameCount()});
 }
 

@@ -51,7 +51,6 @@ public:
     // after Quit, shows the reason and ends with a non-zero exit.
     void Fail(std::string reason);
     const std::optional<std::string>& Failure() const { return _failure; }
-    void DrawGizmos();
 
     void AddSystem(EngineSystem& system);
     void RemoveSystem(EngineSystem& system);
@@ -83,6 +82,8 @@ private:
     T& FindOrMakeSystem() {
         for (auto& owned : _ownedSystems)
             if (auto* system = dynamic_cast<T*>(owned.get())) return *system;
+        // A system first asked for while an instance is built lives beyond it.
+        const ArenaScope shared{nullptr};
         _ownedSystems.push_back(std::make_unique<T>());
         AddSystem(*_ownedSystems.back());
         return static_cast<T&>(*_ownedSystems.back());

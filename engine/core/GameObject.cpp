@@ -4,7 +4,8 @@
 
 namespace engine {
 
-GameObject::GameObject(Scene& scene, std::string name) : Object(std::move(name)), _scene(&scene) {
+GameObject::GameObject(Scene& scene, std::string name) : Object(std::move(name)), _scene(&scene), _arena(Arena::Of(this)) {
+    if (_arena) _arena->Hold();
     // The transform must be in place before Attach asks whether the object is active.
     auto transform = std::make_unique<Transform>();
     _transform = transform.get();
@@ -39,7 +40,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c._gameObject = this;
     c._transform = _transform;
-    c.SetName(Name());
+    c.ShareName(*this);
     _components.push_back(std::move(component));
     _scene->Register(c);
     if (_scene->CallbacksRun() && ActiveInHierarchy()) _scene->EnableComponent(c);

@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
+#include "engine/memory/Arena.h"
 
 namespace engine {
 
@@ -71,6 +72,10 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
 
+    // The arena of the instance this object was built in; none outside instances. The scene
+    // releases the object's hold on it once the object is gone.
+    Arena* GetArena() const { return _arena; }
+
     // Calls the method of that name on every component that registered one.
     bool SendMessage(std::string_view method);
 
@@ -80,7 +85,9 @@ private:
     void Attach(std::unique_ptr<Component> component);
     void MarkTreeDestroyed();
 
+    Transform* _transform = nullptr;  // read many times per frame, so first
     Scene* _scene;
+    Arena* _arena;
     std::vector<std::unique_ptr<Component>> _components;
     int _layer = 0;
     static inline std::uint64_t _layerChangesEverywhere = 0;

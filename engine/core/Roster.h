@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/memory/Arena.h"
+
 namespace engine {
 
 // The enabled components of one type, kept as they enable and disable, so that a service that
@@ -16,7 +18,10 @@ public:
     static const std::vector<T*>& Members() { return List(); }
 
 protected:
-    void Enlist() { List().push_back(static_cast<T*>(this)); }
+    void Enlist() {
+        const ArenaScope shared{nullptr};
+        List().push_back(static_cast<T*>(this));
+    }
     void Withdraw() { std::erase(List(), static_cast<T*>(this)); }
 
 private:

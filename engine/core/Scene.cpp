@@ -33,7 +33,10 @@ Scene::~Scene() { Unload(); }
 GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
     auto object = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& ref = *object;
-    _objects.push_back(std::move(object));
+    {
+        const ArenaScope shared{nullptr};
+        _objects.push_back(std::move(object));
+    }
     if (parent) ref.GetTransform().SetParent(parent, false);
     return ref;
 }
@@ -61,6 +64,8 @@ void Scene::EnableComponent(Component& c) {
         Guarded([&] { c.Awake(); });
     }
     if (!c._enabled || c._enableCalled || !c._gameObject->ActiveInHierarchy()) return;
+    // Enabling enters the component into lists that outlive any instance.
+    const ArenaScope shared{nullptr};
     c._enableCalled = true;
     Guarded([&] { c.OnEnable(); });
     if (c._started && c._enableCalled) List(c);
@@ -73,6 +78,7 @@ void Scene::EnableComponent(Component& c) {
 void Scene::DisableComponent(Component& c) {
     if (!c._enableCalled) return;
     c._enableCalled = false;
+    const ArenaScope shared{nullptr};
     Unlist(c);
     Guarded([&] { c.OnDisable(); });
 }
@@ -94,6 +100,7 @@ void Scene::Deactivate(GameObject& object) {
 
 void Scene::Destroy(GameObject& object) {
     if (object.IsDestroyed()) return;
+    const ArenaScope shared{nullptr};
     if (CallbacksRun() && object.ActiveInHierarchy()) Deactivate(object);
     object.MarkTreeDestroyed();
     // Held callbacks leave its components enabled, but never updated again.
@@ -136,6 +143,7 @@ std::vector<Scene::UpdateEntry>::iterator Scene::FindEntry(std::uint64_t order) 
 void Scene::List(Component& c) {
     if (c._listed || c._skipsUpdate) return;
     c._listed = true;
+    const ArenaScope shared{nullptr};
     const auto at = FindEntry(c._order);
     if (at != _updating.end() && at->Order == c._order) {
         at->Target = &c;  // left and back within one frame
@@ -166,15 +174,26 @@ void Scene::UpdateComponents() {
     _emptyEntries = false;
 }
 
-void Scene::PrefetchAhead(std::size_t cursor) const {
+void Scene::PrefetchAhead(std::size_t cursor) {
     // Thousands of components lie spread over the heap: asked for a few entries ahead, their
     // memory and their transform's are mostly there by the time they update.
+    constexpr std::size_t PAGE_AHEAD = 12;
     constexpr std::size_t OBJECT_AHEAD = 8;
+    constexpr std::size_t HOT_AHEAD = 6;
     constexpr std::size_t TRANSFORM_AHEAD = 4;
+    // An instance's hot memory is told by the page header of its objects. With fewer updates
+    // than this, the frame's memory stays in the caches and asking only costs.
+    constexpr std::size_t HOT_FROM = 4096;
+    if (_updating.size() >= HOT_FROM) {
+        if (cursor + PAGE_AHEAD < _updating.size())
+            if (const Component* c = _updating[cursor + PAGE_AHEAD].Target) Arena::PrefetchPageOf(c);
+        if (cursor + HOT_AHEAD < _updating.size())
+            if (const Component* c = _updating[cursor + HOT_AHEAD].Target) Arena::PrefetchHot(c, _lastHot);
+    }
     if (cursor + OBJECT_AHEAD < _updating.size())
         if (const Component* c = _updating[cursor + OBJECT_AHEAD].Target) Prefetch(c, 0, 4);
     if (cursor + TRANSFORM_AHEAD < _updating.size())
-        if (const Component* c = _updating[cursor + TRANSFORM_AHEAD].Target) Prefetch(&c->GetTransform(), 2, 5);
+        if (const Component* c = _updating[cursor + TRANSFORM_AHEAD].Target) c->GetTransform().PrefetchPlacement();
 }
 
 void Scene::FreeDestroyed() {
@@ -190,8 +209,19 @@ void Scene::FreeDestroyed() {
         auto gone = [](const Component* c) { return c->IsDestroyed(); };
         std::erase_if(_components, gone);
         std::erase_if(_pendingStart, gone);
-        std::erase_if(_objects, [](const std::unique_ptr<GameObject>& o) { return o->IsDestroyed(); });
+        EraseObjects([](const GameObject& o) { return o.IsDestroyed(); });
     }
+}
+
+template <typename Predicate>
+void Scene::EraseObjects(Predicate&& erased) {
+    // An object's memory may lie in its instance's arena: the holds go after every object is gone.
+    _releasedArenas.clear();
+    for (const auto& object : _objects)
+        if (object->_arena && erased(*object)) _releasedArenas.push_back(object->_arena);
+    std::erase_if(_objects, [&](const std::unique_ptr<GameObject>& o) { return erased(*o); });
+    for (Arena* arena : _releasedArenas) arena->Release();
+    _releasedArenas.clear();
 }
 
 void Scene::BroadcastApplicationPause(bool paused) {
@@ -224,7 +254,7 @@ void Scene::Unload() {
     _updating.clear();
     _pendingStart.clear();
     _destroyed.clear();
-    _objects.clear();
+    EraseObjects([](const GameObject&) { return true; });
     _loaded = false;
     --_batchDepth;
 }

@@ -23,7 +23,6 @@ public:
     // Creates and enables the components of active objects in scene order; from now on
     // objects and components that appear or become active run their callbacks at once.
     void Load();
-    bool IsLoaded() const { return _loaded; }
 
     // Builds objects without running callbacks; the end of the outermost batch creates
     // and enables what the batch built, as Load does.
@@ -73,6 +72,7 @@ private:
     bool CallbacksRun() const { return _loaded && _batchDepth == 0; }
     void Register(Component& component) {
         component._order = _nextOrder++;
+        const ArenaScope shared{nullptr};
         _components.push_back(&component);
     }
     // Enters a started, enabled component into the update list, in creation order, and
@@ -83,6 +83,8 @@ private:
     void Deactivate(GameObject& object);
     void EnableComponent(Component& component);
     void DisableComponent(Component& component);
+    template <typename Predicate>
+    void EraseObjects(Predicate&& erased);
 
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Component*> _components;  // creation order
@@ -95,7 +97,8 @@ private:
         Component* Target;  // none once left
     };
     std::vector<UpdateEntry>::iterator FindEntry(std::uint64_t order);
-    void PrefetchAhead(std::size_t cursor) const;
+    void PrefetchAhead(std::size_t cursor);
+    const void* _lastHot = nullptr;  // the hot memory asked for last
     std::vector<UpdateEntry> _updating;
     bool _emptyEntries = false;
     static constexpr std::ptrdiff_t NOT_UPDATING = -1;
@@ -103,6 +106,7 @@ private:
     std::uint64_t _nextOrder = 0;
     std::vector<Component*> _pendingStart;
     std::vector<GameObject*> _destroyed;
+    std::vector<Arena*> _releasedArenas;  // kept, so that freeing objects allocates nothing
     int _batchDepth = 0;
     bool _loaded = false;
 };

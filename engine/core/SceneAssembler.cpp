@@ -7,6 +7,8 @@
 #include "engine/resources/VectorField.h"
 
 namespace engine {
+
+void ComponentReader::Check(std::function<void()> check) const { _assembler._wires.push_back(std::move(check)); }
 namespace {
 
 
@@ -32,6 +34,7 @@ std::vector<std::string> Split(const std::string& path) {
 }  // namespace
 
 void ComponentReader::LinkObject(const std::string& path, GameObject*& target, const std::string& key) const {
+    const ArenaScope reading{nullptr};
     const AssetReader fields = _fields;
     GameObject* from = &_object;
     SceneAssembler* assembler = &_assembler;
@@ -90,7 +93,12 @@ GameObject& SceneAssembler::BuildTree(Scene& scene, const Json& json, const std:
 
 // The object is removed again when any part of it fails: its components would run half-wired.
 GameObject& SceneAssembler::Build(const AssetReader& reader, Transform* parent) {
-    GameObject& object = _scene.CreateGameObject(reader.Required<std::string>("name"), parent);
+    const ArenaScope reading{nullptr};
+    const auto name = reader.Required<std::string>("name");
+    GameObject& object = [&]() -> GameObject& {
+        const ArenaScope building{_arena};
+        return _scene.CreateGameObject(name, parent);
+    }();
     try {
         Fill(reader, object);
     } catch (...) {
@@ -117,7 +125,9 @@ void SceneAssembler::AddComponents(const AssetReader& reader, GameObject& object
         const auto type = component.Required<std::string>("type");
         auto factory = Factories().find(type);
         if (factory == Factories().end()) component.Fail("type", "names an unknown component type '" + type + "'");
-        factory->second(ComponentReader{component, *this, object});
+        const ComponentReader fields{component, *this, object};
+        const ArenaScope building{_arena};
+        factory->second(fields);
     }
 }
 
@@ -140,6 +150,7 @@ GameObject& SceneAssembler::Resolve(const AssetReader& fields, const std::string
 }
 
 void SceneAssembler::Finish() {
+    const ArenaScope building{_arena};
     for (std::size_t i = 0; i < _wires.size(); ++i) _wires[i]();
 }
 

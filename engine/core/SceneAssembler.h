@@ -35,6 +35,14 @@ public:
     void Value(const std::string& key, T& target) const {
         _fields.Read(key, target);
     }
+    // The same for a number that must lie within `range`.
+    template <typename T>
+    void Value(const std::string& key, T& target, const ValueRange<T>& range) const {
+        _fields.Read(key, target, range);
+    }
+
+    // Runs `check` once the references are wired, for what can be judged only with them.
+    void Check(std::function<void()> check) const;
 
     // An asset by resource path; required unless `optional`.
     template <typename T>
@@ -44,7 +52,11 @@ public:
             return;
         }
         const auto path = _fields.Required<std::string>(key);
-        target = Resources::Load<T>(path);
+        {
+            // Loaded assets are kept for the whole run.
+            const ArenaScope shared{nullptr};
+            target = Resources::Load<T>(path);
+        }
         if (!target) _fields.Fail(key, "names no " + std::string{T::ASSET_TYPE} + " asset at '" + path + "'");
     }
 
@@ -96,7 +108,7 @@ private:
     friend class ComponentReader;
     using Wire = std::function<void()>;
 
-    SceneAssembler(Scene& scene, std::string file) : _scene(scene), _file(std::move(file)) {}
+    SceneAssembler(Scene& scene, std::string file) : _scene(scene), _file(std::move(file)), _arena(Arena::Current()) {}
     static std::unordered_map<std::string, Factory>& Factories();
 
     GameObject& Build(const AssetReader& reader, Transform* parent);
@@ -108,6 +120,9 @@ private:
 
     Scene& _scene;
     std::string _file;
+    // The arena of the instance being built, if any: what is built goes there, while the
+    // temporaries of reading stay on the heap and leave no holes between the instance's parts.
+    Arena* _arena;
     std::vector<GameObject*> _roots;
     std::vector<Wire> _wires;
     bool _isTree = false;
@@ -119,6 +134,7 @@ void ComponentReader::Link(const std::string& key, T*& target, bool optional) co
         if (!optional) _fields.Fail(key, "is missing");
         return;
     }
+    const ArenaScope reading{nullptr};
     const auto path = _fields.Required<std::string>(key);
     const AssetReader fields = _fields;
     GameObject* from = &_object;
@@ -132,6 +148,7 @@ void ComponentReader::Link(const std::string& key, T*& target, bool optional) co
 
 template <typename T>
 void ComponentReader::LinkArray(const std::string& key, std::vector<T*>& targets) const {
+    const ArenaScope reading{nullptr};
     const auto paths = _fields.Required<Json>(key);
     if (!paths.is_array()) _fields.Fail(key, "must be an array of object paths");
     const AssetReader fields = _fields;

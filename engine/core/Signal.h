@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/memory/Arena.h"
+
 namespace engine {
 
 // A list of handlers called synchronously in the order they were added. A call reaches the
@@ -74,6 +76,8 @@ private:
     }
 
     List& Writable() {
+        // A handler added while an instance is built must not put the list into its arena.
+        const ArenaScope owner{ArenaScope::ForOwner(this)};
         if (!_handlers)
             _handlers = std::make_shared<List>();
         else if (_handlers.use_count() > 1)

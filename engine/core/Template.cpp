@@ -1,6 +1,7 @@
 #include "engine/core/Template.h"
 
 #include "engine/core/Engine.h"
+#include "engine/memory/Arena.h"
 
 #include <memory>
 #include <vector>
@@ -33,15 +34,22 @@ void TemplateLibrary::Clear() { Library().clear(); }
 
 GameObject& Instantiate(const Template& recipe, Transform* parent) {
     Scene& scene = parent ? parent->GetScene() : Engine::Current().GetScene();
+    // The objects built hold the arena from here on; the last of them to go returns it.
+    Arena* arena = Arena::Create();
+    const InstanceScope creating{arena};
     scene.BeginBatch();
     GameObject* root = nullptr;
     try {
+        const ArenaScope building{arena};
         root = &recipe.Build(scene, parent);
     } catch (...) {
         scene.EndBatch(nullptr);
+        // The error on its way out may carry text from the arena.
+        if (arena) arena->Abandon();
         throw;
     }
     scene.EndBatch(root);
+    if (arena) arena->Release();
     return *root;
 }
 

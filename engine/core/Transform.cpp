@@ -25,7 +25,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     _parent = parent;
-    if (_parent) _parent->_children.push_back(this);
+    if (_parent) {
+        // The parent's list is the parent's: it grows where the parent lives.
+        const ArenaScope owner{ArenaScope::ForOwner(_parent)};
+        _parent->_children.push_back(this);
+    }
     InvalidateTree();
     if (worldPositionStays) {
         SetPosition(position);

@@ -60,6 +60,26 @@ public:
     // Counts the changes of every transform there is; unchanged, nothing anywhere has moved.
     static std::uint64_t ChangesEverywhere() { return _changesEverywhere; }
 
+    // Asks ahead of a loop over many transforms for what a read or a write of the placement
+    // touches here; and, a stage at a time, for what a write touches below: the list of the
+    // children, then the children themselves.
+    void PrefetchPlacement() const {
+        // From the flags to the links, 128 bytes and so at most three lines; the matrices after
+        // them are left to the few who need them.
+        constexpr std::ptrdiff_t LINE = 64;
+        const auto* first = reinterpret_cast<const char*>(&_stale);
+        const auto* last = reinterpret_cast<const char*>(&_children + 1) - 1;
+        __builtin_prefetch(first);
+        __builtin_prefetch(first + LINE);
+        __builtin_prefetch(last);
+    }
+    void PrefetchChildList() const {
+        if (!_children.empty()) __builtin_prefetch(_children.data());
+    }
+    void PrefetchChildren() const {
+        for (const Transform* child : _children) child->PrefetchPlacement();
+    }
+
 private:
     // Marks the world values stale here and below. Below a transform whose values are all
     // stale everything is stale: bringing a descendant up to date reads this one first.
@@ -86,24 +106,24 @@ private:
     void RefreshMatrix() const;
     const glm::mat4& InverseMatrix() const;
 
-    Transform* _parent = nullptr;
-    std::vector<Transform*> _children;
-    Vector3 _localPosition{0.0f};
-    Quaternion _localRotation = IdentityRotation();
-    Vector3 _localScale{1.0f};
-    std::uint32_t _changeCount = 0;
-    static inline std::uint64_t _changesEverywhere = 0;
-
-    // World values, valid while not stale.
-    mutable bool _stale = true;
+    // What a frame reads and writes comes first: the flags, the world values, the local ones
+    // and the links; the two matrices, which few readers need, come last.
+    mutable bool _stale = true;  // the world values below are out of date
     mutable bool _matrixStale = true;
     mutable bool _inverseStale = true;
     mutable bool _identity = false;       // the world placement is the identity, and so is every one above
     mutable bool _uniform = true;         // scaled alike on every axis, as is every transform above
     mutable bool _childrenFresh = false;  // a child has brought a world value up to date since the last change
+    std::uint32_t _changeCount = 0;
+    static inline std::uint64_t _changesEverywhere = 0;
     mutable Vector3 _position{0.0f};
     mutable Quaternion _rotation = IdentityRotation();
     mutable Vector3 _lossyScale{1.0f};
+    Vector3 _localPosition{0.0f};
+    Quaternion _localRotation = IdentityRotation();
+    Vector3 _localScale{1.0f};
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
     mutable glm::mat4 _localToWorld{1.0f};
     mutable glm::mat4 _worldToLocal{1.0f};
 };

@@ -14,7 +14,6 @@ class InputAction;
 // this component is. Editor data: "actions": [{"name": "Move", "binding": "<Gamepad>/leftStick"}].
 class InputActionSet final : public Component {
 public:
-    const std::vector<InputAction*>& Actions() const { return _actions; }
     InputAction& Add(const std::string& name, const std::string& controlPath);
 
     // The actions join the input system as they are read, so that other components find

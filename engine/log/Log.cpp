@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/memory/Arena.h"
+
 namespace engine {
 namespace {
 
@@ -23,10 +25,15 @@ std::string_view ToString(LogLevel level) {
 }
 
 void Log::Write(LogLevel level, std::string_view text) {
+    // Sinks keep lines beyond any instance that is being built.
+    const ArenaScope shared{nullptr};
     for (LogSink* sink : Sinks()) sink->Write(level, text);
 }
 
-void Log::AddSink(LogSink* sink) { Sinks().push_back(sink); }
+void Log::AddSink(LogSink* sink) {
+    const ArenaScope shared{nullptr};
+    Sinks().push_back(sink);
+}
 
 void Log::RemoveSink(LogSink* sink) {
     auto& sinks = Sinks();

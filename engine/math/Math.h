@@ -24,7 +24,7 @@ inline constexpr Vector3 Right{1.0f, 0.0f, 0.0f};
 
 inline Quaternion IdentityRotation() { return Quaternion{1.0f, 0.0f, 0.0f, 0.0f}; }
 
-// Linear RGBA, each channel nominally 0..1; compared exactly because colours are authored values.
+// Linear RGBA, each channel nominally 0..1; compared exactly because colors are authored values.
 struct Color {
     float r = 0.0f;
     float g = 0.0f;

@@ -20,33 +20,23 @@ namespace {
 constexpr float ARRIVAL_DISTANCE = 1e-3f;
 constexpr float TURN_SPEED_EPSILON = 1e-3f;
 constexpr int MAX_VISITED = 16;
+// How much farther than asked a move over the surface may end, squared, for the rounding.
+constexpr float MOVE_SLACK = 1e-6f;
+static_assert(NavMeshAgent::MOST_POLYGON_VERTICES == DT_VERTS_PER_POLYGON);
 
 Vector3 Flat(Vector3 v) { return Vector3{v.x, 0.0f, v.z}; }
 
 // The one height of a polygon whose surface is level: every vertex of it and of its detail
 // mesh at that height. The mesh's height lookup gives exactly that anywhere inside it.
-std::optional<float> LevelHeight(const dtNavMesh& mesh, dtPolyRef ref) {
-    const dtMeshTile* tile = nullptr;
-    const dtPoly* poly = nullptr;
-    if (dtStatusFailed(mesh.getTileAndPolyByRef(ref, &tile, &poly)) || poly->getType() != DT_POLYTYPE_GROUND)
-        return std::nullopt;
-    const float y = tile->verts[poly->verts[0] * 3 + 1];
-    for (int i = 1; i < poly->vertCount; ++i)
-        if (tile->verts[poly->verts[i] * 3 + 1] != y) return std::nullopt;
-    const dtPolyDetail& detail = tile->detailMeshes[poly - tile->polys];
+std::optional<float> LevelHeight(const dtMeshTile& tile, const dtPoly& poly) {
+    if (poly.getType() != DT_POLYTYPE_GROUND) return std::nullopt;
+    const float y = tile.verts[poly.verts[0] * 3 + 1];
+    for (int i = 1; i < poly.vertCount; ++i)
+        if (tile.verts[poly.verts[i] * 3 + 1] != y) return std::nullopt;
+    const dtPolyDetail& detail = tile.detailMeshes[&poly - tile.polys];
     for (unsigned i = 0; i < detail.vertCount; ++i)
-        if (tile->detailVerts[(detail.vertBase + i) * 3 + 1] != y) return std::nullopt;
+        if (tile.detailVerts[(detail.vertBase + i) * 3 + 1] != y) return std::nullopt;
     return y;
-}
-
-bool InsidePolygon(const dtNavMesh& mesh, dtPolyRef ref, const float* point) {
-    const dtMeshTile* tile = nullptr;
-    const dtPoly* poly = nullptr;
-    mesh.getTileAndPolyByRefUnsafe(ref, &tile, &poly);
-    float verts[DT_VERTS_PER_POLYGON * 3];
-    for (int i = 0; i < poly->vertCount; ++i)
-        for (int k = 0; k < 3; ++k) verts[i * 3 + k] = tile->verts[poly->verts[i] * 3 + k];
-    return dtPointInPolygon(point, verts, poly->vertCount);
 }
 
 // Every agent moves every frame, mostly with the same areas: the filter is made once per mask.
@@ -126,8 +116,7 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
     _destination = target;
     if (!IsActiveAndEnabled() || !_system) return false;
     const Vector3 position = GetTransform().Position();
-    _corner = 0;
-    if (_system->CalculatePath(position, target, _areaMask, _path)) {
+    if (CalculatePath(position, target)) {
         _hasPath = true;
     } else if (!IsOnNavMesh()) {
         // Off every mesh there is nothing to plan on; the agent heads straight there.
@@ -140,7 +129,22 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
         ResetPath();
         return false;
     }
+    ToCorner(0);
     return true;
+}
+
+// Standing on the surface of a polygon it knows, the agent starts there: most agents plan
+// again every few frames, and a search for where they stand would find the same.
+bool NavMeshAgent::CalculatePath(Vector3 position, Vector3 target) {
+    if (_onSurface && _tile && Located())
+        return _system->CalculatePath(NavMeshLocation{_tile, _polygon, position}, target, _areaMask, _path);
+    return _system->CalculatePath(position, target, _areaMask, _path);
+}
+
+void NavMeshAgent::ToCorner(int corner) {
+    _corner = corner;
+    const auto& corners = _path.Corners();
+    if (static_cast<std::size_t>(corner) < corners.size()) _cornerPoint = corners[static_cast<std::size_t>(corner)];
 }
 
 void NavMeshAgent::ResetPath() {
@@ -171,22 +175,23 @@ bool NavMeshAgent::Warp(Vector3 position) {
 void NavMeshAgent::Steer(Vector3 position, float dt) {
     Vector3 desired{0.0f};
     if (_hasPath) {
-        const auto& corners = _path.Corners();
-        const int count = static_cast<int>(corners.size());
-        while (_corner < count &&
-               Math::Magnitude(Flat(corners[static_cast<std::size_t>(_corner)] - position)) <= ARRIVAL_DISTANCE)
-            ++_corner;
+        const int count = static_cast<int>(_path.Corners().size());
+        Vector3 toCorner = Flat(_cornerPoint - position);
+        float distance = Math::Magnitude(toCorner);
+        while (_corner < count && distance <= ARRIVAL_DISTANCE) {
+            ToCorner(_corner + 1);
+            toCorner = Flat(_cornerPoint - position);
+            distance = Math::Magnitude(toCorner);
+        }
         const bool last = _corner == count - 1;
-        const float toCorner =
-            _corner < count ? Math::Magnitude(Flat(corners[static_cast<std::size_t>(_corner)] - position)) : 0.0f;
-        if (_corner >= count || (last && toCorner <= _stoppingDistance)) {
+        if (_corner >= count || (last && distance <= _stoppingDistance)) {
             ResetPath();
             _velocity = Vectors::Zero;
             return;
         }
         float speed = _speed;
-        if (last && _autoBraking) speed = std::min(speed, std::sqrt(2.0f * _acceleration * (toCorner - _stoppingDistance)));
-        desired = Math::Normalize(Flat(corners[static_cast<std::size_t>(_corner)] - position)) * speed;
+        if (last && _autoBraking) speed = std::min(speed, std::sqrt(2.0f * _acceleration * (distance - _stoppingDistance)));
+        desired = toCorner * (speed / distance);
     }
     _velocity = Math::MoveTowards(_velocity, desired, _acceleration * dt);
 }
@@ -199,32 +204,71 @@ void NavMeshAgent::Turn(float dt) {
     transform.SetRotation(Math::RotateTowards(transform.Rotation(), Math::LookRotation(heading), _angularSpeed * dt));
 }
 
-void NavMeshAgent::Step(float dt) {
-    if (dt <= 0.0f) return;
+NavMeshCrowd::Body NavMeshAgent::CrowdBody() const { return {GetTransform().Position(), _radius, _height, _avoidancePriority}; }
+
+void NavMeshAgent::Step(float dt, const NavMeshCrowd& crowd, int slot) {
+    if (dt > 0.0f) Move(dt, crowd, slot);
+}
+
+void NavMeshAgent::SetRadius(float radius) {
+    _radius = radius;
+    Reshape();
+}
+
+void NavMeshAgent::SetHeight(float height) {
+    _height = height;
+    Reshape();
+}
+
+void NavMeshAgent::SetAvoidancePriority(int priority) {
+    _avoidancePriority = priority;
+    Reshape();
+}
+
+void NavMeshAgent::Reshape() {
+    if (_system && IsActiveAndEnabled()) _system->Reshape(*this);
+}
+
+Vector3 NavMeshAgent::ClearMove(Vector3 move) {
+    NavMeshCrowd& crowd = Engine::Current().System<NavigationSystem>().Crowd();
+    NavMeshCrowd::Body body = CrowdBody();
+    const NavMeshCrowd::Contact contact = crowd.ContactAt(GetTransform(), body);
+    contact.GiveWay(move);
+    move += contact.Push();
+    body.Position += move;
+    crowd.Pass(GetTransform(), body);
+    return move;
+}
+
+void NavMeshAgent::Move(float dt, const NavMeshCrowd& crowd, int slot) {
     StandOnMesh();
-    Transform& transform = GetTransform();
-    const Vector3 position = transform.Position();
+    const Vector3 position = GetTransform().Position();
     if (_velocitySet)
         _velocitySet = false;
     else
         Steer(position, dt);
-    if (_velocity == Vectors::Zero) return;
+    const NavMeshCrowd::Contact& contact = crowd.ContactOf(slot);
+    contact.GiveWay(_velocity);
+    const Vector3 push = contact.Push();
+    if (_velocity == Vectors::Zero && push == Vectors::Zero) return;
     Turn(dt);
 
     Vector3 move = _velocity * dt;
     if (_hasPath && _corner < static_cast<int>(_path.Corners().size())) {
         // Never past the corner: the next frame turns towards the following one.
-        const Vector3 toCorner = Flat(_path.Corners()[static_cast<std::size_t>(_corner)] - position);
+        const Vector3 toCorner = Flat(_cornerPoint - position);
         if (Math::Magnitude(Flat(move)) >= Math::Magnitude(toCorner)) move = Vector3{toCorner.x, move.y, toCorner.z};
     }
-    Vector3 next = position + move;
+    MoveTo(position, position + move + push);
+}
 
+void NavMeshAgent::MoveTo(Vector3 position, Vector3 next) {
     bool onSurface = false;
     if (_tile) {
         const dtNavMeshQuery& query = _tile->Query();
         const auto polygon = static_cast<dtPolyRef>(_polygon);
         float end[3] = {next.x, next.y, next.z};
-        if (InsidePolygon(*query.getAttachedNavMesh(), polygon, end)) {
+        if (Know(query, polygon) && dtPointInPolygon(end, _outline, _outlineCount)) {
             // The move along the surface would stop in its first polygon, at the end point itself.
             onSurface = SurfaceHeight(query, polygon, end, true);
             next = Vector3{end[0], end[1], end[2]};
@@ -233,6 +277,7 @@ void NavMeshAgent::Step(float dt) {
         }
     }
     _onSurface = onSurface;
+    Transform& transform = GetTransform();
     transform.SetPosition(next);
     // The polygon found by the move stays valid for where the agent now stands; off the mesh
     // it looks again from where the free move took it.
@@ -255,6 +300,9 @@ bool NavMeshAgent::MoveAlongSurface(const dtNavMeshQuery& query, Vector3 positio
                                               &visitedCount, MAX_VISITED)) ||
         visitedCount == 0)
         return false;
+    // From a point on the very edge of its polygon Detour may slide along that polygon far
+    // beyond the move; the end's own place on the mesh serves then.
+    if (dtVdist2DSqr(result, start) > dtVdist2DSqr(end, start) + MOVE_SLACK) return PlaceAt(next);
     const dtPolyRef reached = visited[visitedCount - 1];
     const bool onSurface = SurfaceHeight(query, reached, result, false);
     next = Vector3{result[0], result[1], result[2]};
@@ -262,34 +310,57 @@ bool NavMeshAgent::MoveAlongSurface(const dtNavMeshQuery& query, Vector3 positio
     return onSurface;
 }
 
-bool NavMeshAgent::SurfaceHeight(const dtNavMeshQuery& query, std::uint64_t polygon, float* point, bool inside) {
-    const auto ref = static_cast<dtPolyRef>(polygon);
-    // Most frames move within the polygon of the last one; on level ground the height is known.
-    if (polygon != _heightPolygon || _system->WorldVersion() != _heightWorldVersion) {
-        _heightPolygon = polygon;
-        _heightWorldVersion = _system->WorldVersion();
-        _levelHeight = LevelHeight(*query.getAttachedNavMesh(), ref);
+bool NavMeshAgent::PlaceAt(Vector3& next) {
+    const NavMeshLocation location = _system->Locate(next, Vector3{_radius, _height * 0.5f, _radius}, _areaMask);
+    if (!location) {
+        next = GetTransform().Position();
+        return _onSurface;
     }
+    next = location.Point;
+    _polygon = location.Polygon;
+    return true;
+}
+
+bool NavMeshAgent::Know(const dtNavMeshQuery& query, std::uint64_t polygon) {
+    if (polygon == _knownPolygon && _system->WorldVersion() == _knownWorldVersion) return _outlineCount > 0;
+    _knownPolygon = polygon;
+    _knownWorldVersion = _system->WorldVersion();
+    _levelHeight.reset();
+    _outlineCount = 0;
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (dtStatusFailed(query.getAttachedNavMesh()->getTileAndPolyByRef(static_cast<dtPolyRef>(polygon), &tile, &poly)))
+        return false;
+    _levelHeight = LevelHeight(*tile, *poly);
+    for (int i = 0; i < poly->vertCount; ++i)
+        for (int k = 0; k < 3; ++k) _outline[i * 3 + k] = tile->verts[poly->verts[i] * 3 + k];
+    _outlineCount = poly->vertCount;
+    return true;
+}
+
+bool NavMeshAgent::SurfaceHeight(const dtNavMeshQuery& query, std::uint64_t polygon, float* point, bool inside) {
+    if (!Know(query, polygon)) return false;
     if (_levelHeight) {
-        if (!inside && !InsidePolygon(*query.getAttachedNavMesh(), ref, point)) return false;
+        if (!inside && !dtPointInPolygon(point, _outline, _outlineCount)) return false;
         point[1] = *_levelHeight;
         return true;
     }
     float height = point[1];
-    if (dtStatusFailed(query.getPolyHeight(ref, point, &height))) return false;
+    if (dtStatusFailed(query.getPolyHeight(static_cast<dtPolyRef>(polygon), point, &height))) return false;
     point[1] = height;
     return true;
 }
 
 void NavMeshAgent::ReadEditorData(const ComponentReader& reader) {
-    reader.Value("speed", _speed);
-    reader.Value("angularSpeed", _angularSpeed);
-    reader.Value("acceleration", _acceleration);
-    reader.Value("stoppingDistance", _stoppingDistance);
+    reader.Value("speed", _speed, AtLeast(0.0f));
+    reader.Value("angularSpeed", _angularSpeed, AtLeast(0.0f));
+    reader.Value("acceleration", _acceleration, AtLeast(0.0f));
+    reader.Value("stoppingDistance", _stoppingDistance, AtLeast(0.0f));
     reader.Value("autoBraking", _autoBraking);
-    reader.Value("radius", _radius);
-    reader.Value("height", _height);
+    reader.Value("radius", _radius, AtLeast(0.0f));
+    reader.Value("height", _height, AtLeast(0.0f));
     reader.Value("areaMask", _areaMask);
+    reader.Value("avoidancePriority", _avoidancePriority);
     reader.Value("updateRotation", _updateRotation);
     reader.Value("updateUpAxis", _updateUpAxis);
 }

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
+#include "engine/navigation/NavMeshCrowd.h"
 #include "engine/navigation/NavMeshPath.h"
 
 class dtNavMeshQuery;
@@ -19,10 +20,14 @@ class NavMeshTile;
 // to its destination or with the velocity it was given. It stands on the mesh surface: when it
 // is switched on, warped, or moved by something else, it goes to the nearest point of the mesh
 // within PLACEMENT_DISTANCE, and it keeps to the surface's height as it slides along it. With
-// no mesh that near it moves freely, straight to its destination.
+// no mesh that near it moves freely, straight to its destination. It keeps out of the other
+// agents by its radius and height, as its avoidance priority says (see NavMeshCrowd), and so
+// never leaves the mesh for them.
 // A velocity set during a frame is the one it moves with in that frame; after that it
 // accelerates towards its path, or brakes to a halt when it has none.
 class NavMeshAgent final : public Component {
+    friend class NavigationSystem;
+
 public:
     NavMeshAgent() = default;
 
@@ -39,11 +44,15 @@ public:
     bool AutoBraking() const { return _autoBraking; }
     void SetAutoBraking(bool autoBraking) { _autoBraking = autoBraking; }
     float Radius() const { return _radius; }
-    void SetRadius(float radius) { _radius = radius; }
+    void SetRadius(float radius);
     float Height() const { return _height; }
-    void SetHeight(float height) { _height = height; }
+    void SetHeight(float height);
     int AreaMask() const { return _areaMask; }
     void SetAreaMask(int mask) { _areaMask = mask; }
+    // 0 is the most important: an agent gives way to those of its own or a lower number and
+    // walks through those of a higher one, which give way to it.
+    int AvoidancePriority() const { return _avoidancePriority; }
+    void SetAvoidancePriority(int priority);
 
     // Whether the agent turns its object towards where it moves.
     bool UpdateRotation() const { return _updateRotation; }
@@ -66,6 +75,8 @@ public:
     // Along the rest of the path; 0 without one.
     float RemainingDistance() const;
 
+    // As many as a polygon of the mesh has.
+    static constexpr int MOST_POLYGON_VERTICES = 6;
     // How far above, below or beside the mesh the agent may be put and still find its place on it.
     static constexpr float PLACEMENT_DISTANCE = 4.0f;
 
@@ -74,8 +85,15 @@ public:
     // true when it stands on a mesh.
     bool Warp(Vector3 position);
 
-    // Moves by one frame of dt seconds; the navigation system calls it.
-    void Step(float dt);
+    // Moves by one frame of dt seconds, out of the crowd's other agents, by the contact of its
+    // slot; the navigation system calls it.
+    void Step(float dt, const NavMeshCrowd& crowd, int slot);
+    // The cylinder it fills where it stands now.
+    NavMeshCrowd::Body CrowdBody() const;
+    // While it is switched off and its object moves by itself: the part of the move that keeps
+    // it out of the agents and of other such objects, as they stood after the last late step,
+    // where it stands in the next one for the agents to keep out of it.
+    Vector3 ClearMove(Vector3 move);
 
     void ReadEditorData(const ComponentReader& reader);
 
@@ -84,15 +102,28 @@ protected:
     void OnDisable() override;
 
 private:
+    // Tells the crowd of a new radius, height or priority.
+    void Reshape();
     void Locate() const;
     bool Located() const;
     void StandOnMesh();
     // Moves from the position towards next over the surface, next becoming where it stops;
     // true when that is a surface point of the polygon reached.
     bool MoveAlongSurface(const dtNavMeshQuery& query, Vector3 position, Vector3& next);
+    // Puts the point where the mesh has it, or back where the agent stands when it has none;
+    // true when it stands on the surface there.
+    bool PlaceAt(Vector3& next);
+    // Keeps the polygon's outline and level height, if it has one; false for no polygon.
+    bool Know(const dtNavMeshQuery& query, std::uint64_t polygon);
     // Puts the point at the surface's height over the polygon; false when it is not over it.
     // `inside` tells that the point is known to lie over it.
     bool SurfaceHeight(const dtNavMeshQuery& query, std::uint64_t polygon, float* point, bool inside);
+    // Along its path or with its velocity, and out of the crowd's other agents.
+    void Move(float dt, const NavMeshCrowd& crowd, int slot);
+    // Over the surface from the position to the next point, or freely where there is none.
+    void MoveTo(Vector3 position, Vector3 next);
+    bool CalculatePath(Vector3 position, Vector3 target);
+    void ToCorner(int corner);
     void Steer(Vector3 position, float dt);
     void Turn(float dt);
 
@@ -104,6 +135,7 @@ private:
     float _radius = 0.5f;
     float _height = 2.0f;
     int _areaMask = -1;
+    int _avoidancePriority = 50;
     bool _updateRotation = true;
     bool _updateUpAxis = true;
 
@@ -112,9 +144,11 @@ private:
     Vector3 _destination{0.0f};
     NavMeshPath _path;
     int _corner = 0;
+    Vector3 _cornerPoint{0.0f};  // the corner headed for, kept out of the path's memory
     bool _hasPath = false;
 
     NavigationSystem* _system = nullptr;
+    int _slot = -1;  // in the navigation system's agents and crowd, while it is switched on
     // Where the agent was last found on the world, valid for the world version and position seen.
     mutable const NavMeshTile* _tile = nullptr;
     mutable std::uint64_t _polygon = 0;
@@ -125,10 +159,13 @@ private:
     Vector3 _placedPosition{0.0f};
     // The placed position is the surface point of the polygon: the next move starts from it as it is.
     bool _onSurface = false;
-    // The polygon whose surface height was last looked up, and its height when it is level.
-    std::uint64_t _heightPolygon = 0;
-    std::uint64_t _heightWorldVersion = 0;
+    // The polygon last looked at, for the world version seen then: most frames move within the
+    // polygon of the last one, so its outline and, on level ground, its height are kept.
+    std::uint64_t _knownPolygon = 0;
+    std::uint64_t _knownWorldVersion = 0;
     std::optional<float> _levelHeight;
+    int _outlineCount = 0;
+    float _outline[MOST_POLYGON_VERTICES * 3];
 };
 
 }  // namespace engine

@@ -1,9 +1,16 @@
 #include "engine/navigation/NavMeshBuilder.h"
 
+#include <cmath>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavMeshSource.h"
+#include "engine/navigation/NavMeshTile.h"
+#include "engine/navigation/NavMeshTileGrid.h"
 #include "engine/navigation/NavigationSystem.h"
 
 namespace engine {
@@ -35,6 +42,11 @@ void Collect(const GameObject& object, int layerMask, NavMeshCollectGeometry geo
         Collect(child->GetGameObject(), layerMask, geometry, defaultArea, markups, results);
 }
 
+void RefuseTooLarge(const NavMeshBuildSettings& settings, Vector3 size) {
+    if (const std::string problem = NavMeshBuilder::BoxTooLarge(settings, size); !problem.empty())
+        throw std::invalid_argument("The navigation-mesh build box " + problem);
+}
+
 }  // namespace
 
 void NavMeshBuilder::CollectSources(Transform* root, int includedLayerMask, NavMeshCollectGeometry geometry,
@@ -49,14 +61,25 @@ void NavMeshBuilder::CollectSources(Transform* root, int includedLayerMask, NavM
         Collect(*object, includedLayerMask, geometry, defaultArea, markups, results);
 }
 
+std::string NavMeshBuilder::BoxTooLarge(const NavMeshBuildSettings& settings, Vector3 size) {
+    const NavMeshTileGrid grid{settings};
+    const auto across = [&](float length) { return std::ceil(static_cast<double>(length) / grid.TileWidth()) + 1.0; };
+    const double tiles = across(size.x) * across(size.z);
+    if (tiles <= NavMeshTile::MOST_TILES) return {};
+    return fmt::format("of {} x {} covers up to {:.0f} tiles of {:g} units, more than the {} a navigation mesh holds", size.x, size.z,
+                       tiles, grid.TileWidth(), NavMeshTile::MOST_TILES);
+}
+
 NavMeshBuildOperation NavMeshBuilder::UpdateNavMeshDataAsync(NavMeshData& data, const NavMeshBuildSettings& settings,
                                                              const std::vector<NavMeshBuildSource>& sources,
                                                              NavMeshBounds localBounds) {
+    RefuseTooLarge(settings, localBounds.Size);
     return Engine::Current().System<NavigationSystem>().RequestBuild(data, settings, sources, localBounds);
 }
 
 bool NavMeshBuilder::UpdateNavMeshData(NavMeshData& data, const NavMeshBuildSettings& settings,
                                        const std::vector<NavMeshBuildSource>& sources, NavMeshBounds localBounds) {
+    RefuseTooLarge(settings, localBounds.Size);
     return Engine::Current().System<NavigationSystem>().BuildNow(data, settings, sources, localBounds);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/navigation/NavMeshBounds.h"
@@ -41,6 +42,11 @@ public:
     // The same rebuild on the calling thread, applied at once; false when nothing is walkable.
     static bool UpdateNavMeshData(NavMeshData& data, const NavMeshBuildSettings& settings,
                                   const std::vector<NavMeshBuildSource>& sources, NavMeshBounds localBounds);
+
+    // Why a box of that size cannot be built with these settings (it covers more tiles than a
+    // mesh holds, and would take memory beyond any machine's for their keys); empty when it
+    // can. Both updates throw std::invalid_argument with it before they take any memory.
+    static std::string BoxTooLarge(const NavMeshBuildSettings& settings, Vector3 size);
 };
 
 }  // namespace engine

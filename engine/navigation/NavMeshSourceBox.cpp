@@ -20,7 +20,7 @@ void NavMeshSourceBox::AppendSource(std::vector<NavMeshBuildSource>& sources, in
 void NavMeshSourceBox::ReadEditorData(const ComponentReader& reader) {
     ReadGeometry(reader);
     NavMeshEditorData::ReadVector(reader, "center", _center);
-    NavMeshEditorData::ReadVector(reader, "size", _size);
+    _size = ReadVector3(reader.Fields(), "size", _size, AtLeast(0.0f));
 }
 
 }  // namespace engine

@@ -13,6 +13,7 @@ namespace {
 // reused tile slot from the tile that held it before.
 constexpr int INDEX_BITS = 22;
 constexpr int MIN_POLYGON_BITS = 10;
+static_assert(NavMeshTile::MOST_TILES == 1 << (INDEX_BITS - MIN_POLYGON_BITS));
 
 int BitsFor(int count) {
     int bits = 0;

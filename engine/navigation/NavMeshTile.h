@@ -21,6 +21,8 @@ namespace engine {
 class NavMeshTile {
 public:
     static constexpr int MAX_SEARCH_NODES = 2048;
+    // The tiles one mesh holds at most: a polygon reference leaves no room for more.
+    static constexpr int MOST_TILES = 4096;
 
     // Room for `capacity` tiles at once, rounded up to a power of two; as many are kept aside.
     NavMeshTile(const NavMeshBuildSettings& settings, int capacity);

@@ -14,6 +14,7 @@
 #include "engine/navigation/NavMeshBuildSettings.h"
 #include "engine/navigation/NavMeshBuildSource.h"
 #include "engine/navigation/NavMeshBuildWorkers.h"
+#include "engine/navigation/NavMeshCrowd.h"
 #include "engine/navigation/NavMeshPath.h"
 #include "engine/navigation/NavMeshTile.h"
 #include "engine/navigation/NavMeshTileData.h"
@@ -38,7 +39,8 @@ struct NavMeshLocation {
 // threads; the data's other tiles stay as they are.
 // One build runs at a time per data object; a request made while one runs waits for it and
 // replaces any request already waiting. Results are applied at the background-work step of a
-// frame later than the one that started the build. Agents move at the late step.
+// frame later than the one that started the build. Agents move at the late step, each kept
+// out of the others as they stand when the step begins.
 class NavigationSystem final : public EngineSystem {
 public:
     static constexpr int ORDER = 20;
@@ -78,9 +80,14 @@ public:
     NavMeshLocation Locate(Vector3 point, Vector3 halfExtents, int areaMask) const;
     bool SamplePosition(Vector3 source, Vector3& hit, float maxDistance, int areaMask) const;
     bool CalculatePath(Vector3 source, Vector3 target, int areaMask, NavMeshPath& path) const;
+    // From where the source was found already, as an agent standing on the mesh knows it.
+    bool CalculatePath(const NavMeshLocation& start, Vector3 target, int areaMask, NavMeshPath& path) const;
 
+    NavMeshCrowd& Crowd() { return _crowd; }
     void AddAgent(NavMeshAgent& agent);
     void RemoveAgent(NavMeshAgent& agent);
+    // Takes the agent's new radius, height or priority.
+    void Reshape(const NavMeshAgent& agent);
 
     // For a data object that is going away.
     void Forget(NavMeshData& data);
@@ -129,6 +136,7 @@ private:
     std::vector<std::unique_ptr<BuildJob>> _spareJobs;  // finished jobs, kept with their storage
     std::vector<std::coroutine_handle<>> _waiters;
     std::vector<NavMeshAgent*> _agents;
+    NavMeshCrowd _crowd;  // the agents' bodies, in the agents' slots
     std::uint64_t _worldVersion = 1;
     int _nextId = 1;
     bool _waitForBuilds = false;

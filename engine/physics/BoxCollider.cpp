@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/SceneAssembler.h"
+#include "engine/resources/VectorField.h"
 
 namespace engine {
 
@@ -20,7 +21,7 @@ void BoxCollider::SetSize(Vector3 size) {
 
 void BoxCollider::ReadEditorData(const ComponentReader& reader) {
     ReadVector(reader, "center", _center);
-    ReadVector(reader, "size", _size);
+    _size = ReadVector3(reader.Fields(), "size", _size, AtLeast(0.0f));
     ReadEnabled(reader);
     MarkShapeChanged();
 }

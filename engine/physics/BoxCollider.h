@@ -4,7 +4,7 @@
 
 namespace engine {
 
-// A box around a local centre, turned with the transform's rotation and sized by its lossy scale.
+// A box around a local center, turned with the transform's rotation and sized by its lossy scale.
 class BoxCollider final : public Collider {
 public:
     Vector3 Center() const { return _center; }

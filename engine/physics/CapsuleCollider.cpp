@@ -25,8 +25,8 @@ void CapsuleCollider::SetHeight(float height) {
 
 void CapsuleCollider::ReadEditorData(const ComponentReader& reader) {
     ReadVector(reader, "center", _center);
-    reader.Value("radius", _radius);
-    reader.Value("height", _height);
+    reader.Value("radius", _radius, AtLeast(0.0f));
+    reader.Value("height", _height, AtLeast(0.0f));
     ReadEnabled(reader);
     MarkShapeChanged();
 }

@@ -25,7 +25,7 @@ protected:
     bool CachedRaycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit) const override;
 
 private:
-    // The segment between the centres of the two caps, and the caps' radius.
+    // The segment between the centers of the two caps, and the caps' radius.
     struct WorldCapsule {
         Vector3 A{0.0f};
         Vector3 B{0.0f};

@@ -20,6 +20,4 @@ int Physics::RaycastNonAlloc(Vector3 origin, Vector3 direction, std::span<Raycas
     return World().Raycast(origin, direction, results, maxDistance, layerMask);
 }
 
-void Physics::SyncTransforms() { World().SyncTransforms(); }
-
 }  // namespace engine

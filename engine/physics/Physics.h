@@ -26,8 +26,6 @@ public:
     static int RaycastNonAlloc(Vector3 origin, Vector3 direction, std::span<RaycastHit> results,
                                float maxDistance = PhysicsWorld::INFINITE_DISTANCE, int layerMask = ALL_LAYERS);
 
-    static void SyncTransforms();
-
 private:
     static PhysicsWorld& World();
 };

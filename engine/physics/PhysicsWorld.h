@@ -5,8 +5,8 @@
 #include <span>
 #include <vector>
 
-#include "engine/async/BlockPool.h"
 #include "engine/core/Engine.h"
+#include "engine/memory/BlockPool.h"
 #include "engine/physics/Collider.h"
 
 namespace engine {

@@ -10,7 +10,6 @@ class ComponentReader;
 class Rigidbody final : public Component {
 public:
     bool IsKinematic() const { return _isKinematic; }
-    void SetIsKinematic(bool isKinematic) { _isKinematic = isKinematic; }
 
     // "isKinematic".
     void ReadEditorData(const ComponentReader& reader);

@@ -20,7 +20,7 @@ void SphereCollider::SetRadius(float radius) {
 
 void SphereCollider::ReadEditorData(const ComponentReader& reader) {
     ReadVector(reader, "center", _center);
-    reader.Value("radius", _radius);
+    reader.Value("radius", _radius, AtLeast(0.0f));
     ReadEnabled(reader);
     MarkShapeChanged();
 }

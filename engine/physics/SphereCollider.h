@@ -4,7 +4,7 @@
 
 namespace engine {
 
-// A ball around a local centre; the radius grows with the largest axis of the lossy scale.
+// A ball around a local center; the radius grows with the largest axis of the lossy scale.
 class SphereCollider final : public Collider {
 public:
     Vector3 Center() const { return _center; }

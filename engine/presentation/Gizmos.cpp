@@ -1,5 +1,7 @@
 #include "engine/presentation/Gizmos.h"
 
+#include "engine/core/Scene.h"
+
 namespace engine {
 namespace {
 struct State {
@@ -21,6 +23,11 @@ void Gizmos::DrawSphere(Vector3 center, float radius) {
 }
 
 void Gizmos::BeginPass() { GetState().Drawn.clear(); }
+
+void Gizmos::DrawScene(Scene& scene) {
+    BeginPass();
+    scene.DrawGizmos();
+}
 
 const std::vector<Gizmos::Drawn>& Gizmos::LastPass() { return GetState().Drawn; }
 

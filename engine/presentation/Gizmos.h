@@ -6,6 +6,8 @@
 
 namespace engine {
 
+class Scene;
+
 // Debug shapes drawn during a debug-drawing pass; the last pass's shapes stay readable.
 class Gizmos {
 public:
@@ -22,6 +24,8 @@ public:
     static void DrawSphere(Vector3 center, float radius);
 
     static void BeginPass();
+    // A debug-drawing pass over the scene's active components; its shapes replace the last pass's.
+    static void DrawScene(Scene& scene);
     static const std::vector<Drawn>& LastPass();
 };
 

@@ -44,7 +44,7 @@ void TrailRenderer::ReserveRoom() {
 
 void TrailRenderer::ReadEditorData(const ComponentReader& reader) {
     reader.Value("emitting", _emitting);
-    reader.Value("time", _time);
+    reader.Value("time", _time, AtLeast(0.0f));
     ReserveRoom();
     reader.Value("width", _width);
     if (_width < 0.0f) reader.Fields().Fail("width", "must not be negative");

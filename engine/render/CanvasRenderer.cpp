@@ -2,7 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
+#include <fmt/format.h>
+
+#include "engine/ads/BannerView.h"
+#include "engine/ads/FullScreenAd.h"
+#include "engine/ads/MobileAds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/UnitSquare.h"
@@ -90,6 +96,36 @@ constexpr float NOTICE_CARD_HEIGHT = 1000.0f;
 constexpr float NOTICE_MARGIN = 50.0f;
 constexpr float NOTICE_HEADING_HEIGHT = 160.0f;
 constexpr float NOTICE_FOOTER_HEIGHT = 120.0f;
+
+// The ads' looks, as a test mode draws them; sizes in density-independent points, or shares
+// of a banner's height.
+constexpr Color BANNER_COLOUR{0.96f, 0.96f, 0.95f, 1.0f};
+constexpr Color BANNER_EDGE_COLOUR{0.62f, 0.62f, 0.60f, 1.0f};
+constexpr Color BANNER_TEXT_COLOUR{0.22f, 0.24f, 0.28f, 1.0f};
+constexpr Color LABEL_COLOUR{0.99f, 0.78f, 0.20f, 1.0f};
+constexpr Color LABEL_TEXT_COLOUR{0.16f, 0.12f, 0.02f, 1.0f};
+constexpr Color AD_COLOUR{0.09f, 0.10f, 0.14f, 1.0f};
+constexpr Color AD_CARD_COLOUR{0.15f, 0.17f, 0.24f, 1.0f};
+constexpr Color AD_TITLE_COLOUR{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Color AD_TEXT_COLOUR{0.72f, 0.74f, 0.80f, 1.0f};
+constexpr Color CLOSE_COLOUR{0.92f, 0.92f, 0.94f, 1.0f};
+constexpr Color CLOSE_MARK_COLOUR{0.09f, 0.10f, 0.14f, 1.0f};
+constexpr float BANNER_LABEL_HEIGHT = 0.44f;
+constexpr float BANNER_LABEL_WIDTH = 2.8f;  // of its height
+constexpr float BANNER_TEXT_SIZE = 0.3f;
+constexpr float LABEL_TEXT_SIZE = 0.5f;  // of the label's height
+constexpr float AD_MARGIN = 16.0f;
+constexpr float AD_LABEL_HEIGHT = 24.0f;
+constexpr float AD_TITLE_SIZE = 30.0f;
+constexpr float AD_TEXT_SIZE = 16.0f;
+constexpr float CLOSE_MARK_SIZE = 0.7f;  // of the button's height
+
+// Into storage kept from frame to frame, which then holds the text without allocating.
+template <typename... T>
+void Write(std::string& into, fmt::format_string<T...> format, T&&... args) {
+    into.clear();
+    fmt::format_to(std::back_inserter(into), format, std::forward<T>(args)...);
+}
 
 struct NoticeLayout {
     float Scale = 1.0f;
@@ -241,19 +277,79 @@ void CanvasRenderer::DrawNotice(const std::string& heading, const std::string& m
     _runs.clear();
     const NoticeLayout layout = LayOutNotice(width, height);
     const float s = layout.Scale;
-    const auto quad = [](const Rect& r) { return Quad{r.Min, {r.Size.x, 0.0f}, {0.0f, r.Size.y}}; };
-    AddShape(quad({{0.0f, 0.0f}, {static_cast<float>(width), static_cast<float>(height)}}), {0.0f, 0.0f, 0.0f, 0.65f}, 0.0f, ROUNDED);
-    AddShape(quad(layout.Card), {0.20f, 0.09f, 0.10f, 0.97f}, 40.0f * s, ROUNDED);
+    AddShape(QuadOf({{0.0f, 0.0f}, {static_cast<float>(width), static_cast<float>(height)}}), {0.0f, 0.0f, 0.0f, 0.65f}, 0.0f, ROUNDED);
+    AddShape(QuadOf(layout.Card), {0.20f, 0.09f, 0.10f, 0.97f}, 40.0f * s, ROUNDED);
     const auto style = [&](const Rect& r, float size, bool bold) {
         return TextCache::Style{Pixels(size * s), static_cast<int>(r.Size.x), Text::Alignment::Center, bold};
     };
-    AddText(&heading, heading, style(layout.Heading, 64.0f, true), quad(layout.Heading), {1.0f, 0.62f, 0.55f, 1.0f});
-    AddText(&message, message, style(layout.Message, 40.0f, false), quad(layout.Message), {1.0f, 1.0f, 1.0f, 1.0f});
-    AddText(&footer, footer, style(layout.Footer, 36.0f, false), quad(layout.Footer), {0.75f, 0.75f, 0.78f, 1.0f});
+    AddText(&heading, heading, style(layout.Heading, 64.0f, true), QuadOf(layout.Heading), {1.0f, 0.62f, 0.55f, 1.0f});
+    AddText(&message, message, style(layout.Message, 40.0f, false), QuadOf(layout.Message), {1.0f, 1.0f, 1.0f, 1.0f});
+    AddText(&footer, footer, style(layout.Footer, 36.0f, false), QuadOf(layout.Footer), {0.75f, 0.75f, 0.78f, 1.0f});
     Submit(width, height);
 }
 
 Rect CanvasRenderer::NoticeMessageArea(int width, int height) { return LayOutNotice(width, height).Message; }
+
+void CanvasRenderer::DrawAds(const MobileAds& ads, int width, int height) {
+    _items.clear();
+    _runs.clear();
+    const float density = ads.Screen() ? ads.Screen()->Density : 1.0f;
+    for (const BannerView* banner : ads.Banners())
+        if (banner->IsVisible()) AddBanner(*banner, ads.PlaceOf(*banner), density);
+    if (const FullScreenAd* ad = ads.ShownAd())
+        AddFullScreenAd(*ad, ads, {static_cast<float>(width), static_cast<float>(height)}, density);
+    Submit(width, height);
+}
+
+// A light strip with its edge on top, the label at its left and its size in points beside it.
+void CanvasRenderer::AddBanner(const BannerView& banner, const Rect& place, float density) {
+    if (place.Size.x <= 0.0f || place.Size.y <= 0.0f) return;
+    AddShape(QuadOf(place), BANNER_COLOUR, 0.0f, ROUNDED);
+    const float edge = std::max(1.0f, std::round(density));
+    AddShape(QuadOf({{place.Min.x, place.Max().y - edge}, {place.Size.x, edge}}), BANNER_EDGE_COLOUR, 0.0f, ROUNDED);
+    const float labelHeight = std::round(place.Size.y * BANNER_LABEL_HEIGHT);
+    const float margin = std::round((place.Size.y - labelHeight) * 0.5f);
+    const Rect label{{place.Min.x + margin, place.Min.y + margin}, {std::round(labelHeight * BANNER_LABEL_WIDTH), labelHeight}};
+    AddTestLabel(BannerLabel, label);
+    Write(_adTexts[BannerLine], "Test banner {} \u00d7 {}", banner.Size().Width, banner.Size().Height);
+    const float textLeft = label.Max().x + margin;
+    AddAdText(BannerLine, {{textLeft, place.Min.y}, {place.Max().x - margin - textLeft, place.Size.y}},
+              place.Size.y * BANNER_TEXT_SIZE, false, BANNER_TEXT_COLOUR);
+}
+
+// Over the whole screen: the label in the top left corner, the close button in the top right,
+// the kind of ad and its unit in the middle, and when it closes by itself at the bottom.
+void CanvasRenderer::AddFullScreenAd(const FullScreenAd& ad, const MobileAds& ads, Vector2 screen, float density) {
+    AddShape(QuadOf({{0.0f, 0.0f}, screen}), AD_COLOUR, 0.0f, ROUNDED);
+    const float margin = std::round(AD_MARGIN * density);
+    const float labelHeight = std::round(AD_LABEL_HEIGHT * density);
+    AddTestLabel(AdLabel, {{margin, screen.y - margin - labelHeight}, {std::round(labelHeight * BANNER_LABEL_WIDTH), labelHeight}});
+    const Rect close = ads.CloseButtonPlace();
+    AddShape(QuadOf(close), CLOSE_COLOUR, 0.0f, CIRCLE);
+    Write(_adTexts[AdClose], "\u00d7");
+    AddAdText(AdClose, close, close.Size.y * CLOSE_MARK_SIZE, true, CLOSE_MARK_COLOUR);
+
+    const float line = std::round(2.0f * AD_TITLE_SIZE * density);
+    const float middle = std::round(screen.y * 0.5f);
+    AddShape(QuadOf({{2.0f * margin, middle - 1.5f * line}, {screen.x - 4.0f * margin, 3.5f * line}}), AD_CARD_COLOUR, margin, ROUNDED);
+    Write(_adTexts[AdTitle], "Test {}", ad.Format() == AdFormat::Rewarded ? "rewarded ad" : "interstitial");
+    AddAdText(AdTitle, {{margin, middle}, {screen.x - 2.0f * margin, line}}, AD_TITLE_SIZE * density, true, AD_TITLE_COLOUR);
+    Write(_adTexts[AdUnit], "Ad unit {}", ad.AdUnitId());
+    AddAdText(AdUnit, {{margin, middle - line}, {screen.x - 2.0f * margin, line}}, AD_TEXT_SIZE * density, false, AD_TEXT_COLOUR);
+    Write(_adTexts[AdCountdown], "Closes by itself in {} s", static_cast<int>(std::ceil(ads.ShownAdTimeLeft())));
+    AddAdText(AdCountdown, {{margin, margin}, {screen.x - 2.0f * margin, line}}, AD_TEXT_SIZE * density, false, AD_TEXT_COLOUR);
+}
+
+void CanvasRenderer::AddTestLabel(AdText text, const Rect& place) {
+    AddShape(QuadOf(place), LABEL_COLOUR, place.Size.y * 0.2f, ROUNDED);
+    Write(_adTexts[text], "Test Ad");
+    AddAdText(text, place, place.Size.y * LABEL_TEXT_SIZE, true, LABEL_TEXT_COLOUR);
+}
+
+void CanvasRenderer::AddAdText(AdText text, const Rect& place, float pixelSize, bool bold, Color colour) {
+    const TextCache::Style style{Pixels(pixelSize), static_cast<int>(place.Size.x), Text::Alignment::Center, bold};
+    AddText(&_adTexts[text], _adTexts[text], style, QuadOf(place), colour);
+}
 
 void CanvasRenderer::Submit(int width, int height) {
     _drawCalls = 0;

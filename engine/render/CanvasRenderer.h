@@ -14,10 +14,13 @@
 
 namespace engine {
 
+class BannerView;
 class Button;
 class Camera;
+class FullScreenAd;
 class GameObject;
 class Graphic;
+class MobileAds;
 class RectTransform;
 
 // Draws the canvases over the scene from their layout rectangles, changing nothing: each
@@ -39,8 +42,12 @@ public:
     void DrawNotice(const std::string& heading, const std::string& message, const std::string& footer, int width, int height);
     // Where DrawNotice writes its message, in pixels from the bottom-left corner.
     static Rect NoticeMessageArea(int width, int height);
+    // The ad service's ads over everything else, each labelled as its test mode labels them:
+    // the visible banners where the service placed them, then the shown full-screen ad with
+    // its close button.
+    void DrawAds(const MobileAds& ads, int width, int height);
 
-    // What the last Draw or DrawNotice submitted.
+    // What the last Draw, DrawNotice or DrawAds submitted.
     int DrawCalls() const { return _drawCalls; }
 
 private:
@@ -57,6 +64,9 @@ private:
         glm::vec4 Colour;
         glm::vec4 Shape;  // corner radius in pixels, kind (0 rounded rectangle, 1 circle, 2 text)
     };
+    // The ads' texts, written again each frame into storage kept between frames; the address
+    // of each names its texture, so that banners beyond the first share theirs.
+    enum AdText { BannerLabel, BannerLine, AdLabel, AdTitle, AdUnit, AdCountdown, AdClose, AdTextCount };
     // Instances drawn together with one texture.
     struct Run {
         std::size_t First = 0;
@@ -69,6 +79,12 @@ private:
     void AddGraphic(const Graphic& graphic, const Button* button, Quad face, Vector2 sink, float pixelsPerUnit);
     void AddShape(Quad quad, Color colour, float radius, float kind);
     void AddText(const void* owner, const std::string& text, const TextCache::Style& style, Quad quad, Color colour);
+    void AddBanner(const BannerView& banner, const Rect& place, float density);
+    void AddFullScreenAd(const FullScreenAd& ad, const MobileAds& ads, Vector2 screen, float density);
+    void AddTestLabel(AdText text, const Rect& place);
+    // The text in its slot, centred in the place.
+    void AddAdText(AdText text, const Rect& place, float pixelSize, bool bold, Color colour);
+    static Quad QuadOf(const Rect& rect) { return {rect.Min, {rect.Size.x, 0.0f}, {0.0f, rect.Size.y}}; }
     void Submit(int width, int height);
     void Push(const Instance& instance, GLuint texture);
 
@@ -82,6 +98,7 @@ private:
     TextCache _texts;
     std::vector<Instance> _items;  // kept between frames, so gathering does not allocate
     std::vector<Run> _runs;
+    std::string _adTexts[AdTextCount];
     int _drawCalls = 0;
 };
 

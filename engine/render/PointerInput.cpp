@@ -4,6 +4,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "engine/ads/MobileAds.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/EventSystem.h"
 
@@ -46,19 +47,22 @@ void PointerInput::HandleMouse(const SDL_Event& event, Vector2 points, Vector2 p
     EventSystem& events = EventSystem::Current();
     if (event.type == SDL_MOUSEMOTION) {
         if (!_mouseDown) return;
-        _mousePosition = MousePoint(event.motion.x, event.motion.y, points, pixels);
+        const Vector2 at = MousePoint(event.motion.x, event.motion.y, points, pixels);
+        if (TakenByAds(false, at)) return;
+        _mousePosition = at;
         events.PointerMove(_mousePosition, MOUSE_POINTER);
         return;
     }
     if (event.button.button != SDL_BUTTON_LEFT) return;
-    _mousePosition = MousePoint(event.button.x, event.button.y, points, pixels);
-    if (event.type == SDL_MOUSEBUTTONDOWN) {
-        _mouseDown = true;
+    const Vector2 at = MousePoint(event.button.x, event.button.y, points, pixels);
+    const bool press = event.type == SDL_MOUSEBUTTONDOWN;
+    if ((!press && !_mouseDown) || TakenByAds(press, at)) return;
+    _mouseDown = press;
+    _mousePosition = at;
+    if (press)
         events.PointerDown(_mousePosition, MOUSE_POINTER);
-    } else if (_mouseDown) {
-        _mouseDown = false;
+    else
         events.PointerUp(_mousePosition, MOUSE_POINTER);
-    }
 }
 
 void PointerInput::HandleFinger(const SDL_Event& event, Vector2 pixels) {
@@ -66,6 +70,7 @@ void PointerInput::HandleFinger(const SDL_Event& event, Vector2 pixels) {
     if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
     EventSystem& events = EventSystem::Current();
     const Vector2 at = TouchPoint(event.tfinger.x, event.tfinger.y, pixels);
+    if (TakenByAds(event.type == SDL_FINGERDOWN, at)) return;
     Finger* finger = Find(event.tfinger.fingerId);
     if (event.type == SDL_FINGERDOWN) {
         if (finger) {
@@ -86,6 +91,14 @@ void PointerInput::HandleFinger(const SDL_Event& event, Vector2 pixels) {
     }
     _fingers.erase(_fingers.begin() + (finger - _fingers.data()));
     events.PointerUp(at, pointer);
+}
+
+bool PointerInput::TakenByAds(bool press, Vector2 at) {
+    MobileAds& ads = MobileAds::Current();
+    if (!ads.ShownAd()) return press && ads.Press(at);
+    ReleaseAll();
+    if (press) ads.Press(at);
+    return true;
 }
 
 void PointerInput::ReleaseAll() {

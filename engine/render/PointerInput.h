@@ -13,7 +13,9 @@ namespace engine {
 // and releases, at screen points in pixels from the bottom-left corner, so that every input
 // reaches the game through its own UI elements. The mouse's left button is pointer -1; each
 // finger is the lowest pointer from 0 up that no other finger holds, from its touch to its
-// release, so an element pressed by one finger follows that finger alone.
+// release, so an element pressed by one finger follows that finger alone. The ad service's
+// views lie over the game, as a phone's do: a banner takes the presses on it, and a shown
+// full-screen ad takes every pointer, the game letting go of those it held.
 class PointerInput {
 public:
     static constexpr int MOUSE_POINTER = -1;
@@ -35,6 +37,8 @@ private:
 
     void HandleMouse(const SDL_Event& event, Vector2 points, Vector2 pixels);
     void HandleFinger(const SDL_Event& event, Vector2 pixels);
+    // Whether an ad takes the pointer's press, move or release at that point.
+    bool TakenByAds(bool press, Vector2 at);
     Finger* Find(std::int64_t id);
     int FreePointer() const;
 

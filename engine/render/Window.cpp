@@ -3,14 +3,17 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
+#include <thread>
 
 #define SDL_MAIN_HANDLED
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
 #include "engine/presentation/Camera.h"
+#include "engine/render/XErrors.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {
@@ -21,10 +24,6 @@ constexpr int GL_MINOR = 3;
 // Small enough for any desktop, large enough for the panels to read.
 constexpr int MIN_WIDTH = 270;
 constexpr int MIN_HEIGHT = 480;
-
-[[noreturn]] void Fail(const std::string& what) {
-    throw std::runtime_error("cannot open the window: " + what + ": " + SDL_GetError());
-}
 
 // The GL driver keeps its one-time set-up to the end of the process but is unloaded before the
 // sanitizers' leak check, which then finds the set-up unreachable. Keeping the libraries loaded
@@ -40,26 +39,95 @@ void KeepLibrariesLoaded() {
 #endif
 }
 
+// Taken before the window library shuts down, which clears it. Where the library gives no
+// reason, the X server's error is the driver's.
+std::string FailureReason() {
+    std::string reason = SDL_GetError();
+    if (reason.empty()) reason = XErrors::Last();
+    return reason.empty() ? "the driver gave no reason" : reason;
+}
+
+[[noreturn]] void Fail(const std::string& what, const std::string& reason) {
+    KeepLibrariesLoaded();  // a driver that got half-way has its set-up too
+    SDL_Quit();
+    XErrors::Uninstall();
+    throw std::runtime_error("cannot open the window: " + what + ": " + reason + "; the window needs OpenGL " + std::to_string(GL_MAJOR) +
+                             "." + std::to_string(GL_MINOR) +
+                             " core: install Mesa's drivers (Debian: libgl1-mesa-dri libglx-mesa0 libegl-mesa0) or a graphics "
+                             "driver that has it, or play headless");
+}
+
 bool IsSet(const char* variable) {
     const char* value = std::getenv(variable);
     return value && *value;
 }
 
+// The drivers of the displays the environment names. Left to itself the window library falls
+// back to an off-screen driver, whose window nobody sees.
+std::string RealDrivers() {
+    std::string drivers = IsSet("DISPLAY") ? "x11" : "";
+    if (IsSet("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
+    return drivers;
+}
+
+// Which of the named displays cannot be reached, in words.
+std::string Unreachable() {
+    const auto named = [](const char* variable) { return std::string{"'"} + std::getenv(variable) + "' (" + variable + ")"; };
+    if (IsSet("DISPLAY") && IsSet("WAYLAND_DISPLAY"))
+        return "neither the display " + named("DISPLAY") + " nor " + named("WAYLAND_DISPLAY") + " can be reached";
+    return "the display " + named(IsSet("DISPLAY") ? "DISPLAY" : "WAYLAND_DISPLAY") + " cannot be reached";
+}
+
+// SIGINT and SIGTERM stay the game's own, which quits through the same path as a close.
+bool TryVideo() {
+    SDL_SetMainReady();
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // A driver the user names in SDL_VIDEODRIVER comes before this.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, RealDrivers().c_str());
+    SDL_ClearError();
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+// A busy X server now and then turns a connection away for the moment (EAGAIN), so a display
+// counts as unreachable only once it has turned away a few tries.
+void InitializeVideo() {
+    constexpr int TRIES = 5;
+    constexpr auto BETWEEN_TRIES = std::chrono::milliseconds{20};
+    if (IsSet("DISPLAY")) XErrors::Install();
+    for (int attempt = 1; !TryVideo(); ++attempt) {
+        const std::string reason = SDL_GetError();
+        SDL_Quit();
+        if (attempt == TRIES) {
+            XErrors::Uninstall();
+            throw NoDisplayError(Unreachable() + " (" + reason + ")");
+        }
+        std::this_thread::sleep_for(BETWEEN_TRIES);
+    }
+}
+
 }  // namespace
 
 #if defined(__SANITIZE_ADDRESS__)
-// The session bus library keeps its connection to the end of the process.
+// The session bus library keeps its connection to the end of the process. That is expected,
+// so the count of what was suppressed would only stand after a run's last line.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+// The GL driver's threads can hold a dynamic TLS range that the sanitizer records wrongly (it
+// starts near address 0), and the leak check then crashes while scanning it. Without recording
+// those ranges the check runs, and the driver's memory stays reachable from its globals.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
 #endif
 
 bool Window::DisplayAvailable() { return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY"); }
 
+void Window::SetConnectionLostHandler(std::function<void(const std::string&)> handler) {
+    XErrors::SetConnectionLostHandler(std::move(handler));
+}
+
 Window::Window(const WindowSettings& settings) {
-    if (!DisplayAvailable()) throw std::runtime_error("cannot open the window: there is no display (DISPLAY or WAYLAND_DISPLAY is not set)");
-    SDL_SetMainReady();
-    // SIGINT and SIGTERM stay the game's own, which quits through the same path as a close.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("no video");
+    if (!DisplayAvailable()) throw NoDisplayError("there is no display (DISPLAY or WAYLAND_DISPLAY is not set)");
+    InitializeVideo();
+    SDL_ClearError();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, GL_MAJOR);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, GL_MINOR);
@@ -67,15 +135,13 @@ Window::Window(const WindowSettings& settings) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     _window = SDL_CreateWindow(settings.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.Width, settings.Height,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
-    if (!_window) {
-        SDL_Quit();
-        Fail("no window");
-    }
+    if (!_window) Fail("no window", FailureReason());
+    SDL_ClearError();
     _context = SDL_GL_CreateContext(_window);
     if (!_context) {
+        const std::string reason = FailureReason();
         SDL_DestroyWindow(_window);
-        SDL_Quit();
-        Fail("no OpenGL " + std::to_string(GL_MAJOR) + "." + std::to_string(GL_MINOR) + " core context");
+        Fail("no OpenGL " + std::to_string(GL_MAJOR) + "." + std::to_string(GL_MINOR) + " core context", reason);
     }
     SDL_SetWindowMinimumSize(_window, MIN_WIDTH, MIN_HEIGHT);
     KeepLibrariesLoaded();
@@ -86,6 +152,16 @@ Window::~Window() {
     SDL_GL_DeleteContext(_context);
     SDL_DestroyWindow(_window);
     SDL_Quit();
+    XErrors::Uninstall();
+}
+
+std::string Window::Description() const {
+    const auto text = [](GLenum name) {
+        const auto* value = reinterpret_cast<const char*>(glGetString(name));
+        return std::string{value ? value : "?"};
+    };
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return std::string{driver ? driver : "?"} + " video driver, OpenGL " + text(GL_VERSION) + " on " + text(GL_RENDERER);
 }
 
 int Window::Width() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "engine/math/Math.h"
@@ -21,8 +23,16 @@ struct WindowSettings {
     int Height = 960;
 };
 
-// A window on the desktop with an OpenGL 3.3 core context current on the calling thread.
-// One window at a time; opening one without a display is an error saying why. Its mouse and
+// The display that DISPLAY or WAYLAND_DISPLAY names cannot be reached.
+class NoDisplayError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A window on the desktop with an OpenGL 3.3 core context current on the calling thread, on a
+// real video driver (X11 or Wayland, as the display variables name one), never on an
+// off-screen one that nobody sees. One window at a time; opening one without a display that
+// can be reached is a NoDisplayError, and any other failure an error saying why. Its mouse and
 // touch events go to the UI event system; the close button and Escape ask it to close; it is
 // away while minimised or without the keyboard's focus.
 class Window {
@@ -32,8 +42,17 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Whether a desktop is there to open a window on (DISPLAY or WAYLAND_DISPLAY is set).
+    // Whether a desktop is named to open a window on (DISPLAY or WAYLAND_DISPLAY is set).
     static bool DisplayAvailable();
+
+    // Called with the reason when the connection to the X display breaks, from inside the
+    // display library's call that found it: the process cannot go on drawing, so the handler
+    // saves what must be saved and ends it. When there is none, or it returns, the process
+    // ends with the display library's own message.
+    static void SetConnectionLostHandler(std::function<void(const std::string& reason)> handler);
+
+    // The video driver it runs on and the OpenGL that draws, in words.
+    std::string Description() const;
 
     // The drawable size in pixels.
     int Width() const;

@@ -52,6 +52,15 @@ std::optional<AssetReader> AssetReader::OptionalObject(const std::string& key) c
     return Object(key);
 }
 
+std::optional<AssetReader> AssetReader::ObjectOrKeep(const std::string& key) const {
+    try {
+        return OptionalObject(key);
+    } catch (const AssetError& error) {
+        Log::Warning(std::string{error.what()} + "; its fields keep their defaults");
+        return std::nullopt;
+    }
+}
+
 std::vector<AssetReader> AssetReader::Array(const std::string& key, bool required) const {
     std::vector<AssetReader> items;
     if (!_json.contains(key)) {

@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/log/Log.h"
 #include "engine/resources/AssetError.h"
 #include "engine/resources/Json.h"
 
@@ -26,8 +27,9 @@ struct ValueRange {
 
     bool Contains(T value) const { return (MinExcluded ? value > Min : value >= Min) && value <= Max; }
 
-    // In words, as an error message puts it: "at least 1", "from 0 to 180".
+    // In words, as an error message puts it: "at least 1", "from 0 to 180", "at most 10000".
     std::string Describe() const {
+        if (Min == std::numeric_limits<T>::lowest() && !MinExcluded) return fmt::format("at most {}", Max);
         const std::string from = fmt::format("{} {}", MinExcluded ? "greater than" : "at least", Min);
         if (Max == std::numeric_limits<T>::max()) return from;
         return MinExcluded ? fmt::format("{} and at most {}", from, Max) : fmt::format("from {} to {}", Min, Max);
@@ -46,13 +48,16 @@ template <typename T>
 constexpr ValueRange<T> Between(T min, T max) {
     return ValueRange<T>{min, max};
 }
+template <typename T>
+constexpr ValueRange<T> AtMost(T max) {
+    return ValueRange<T>{std::numeric_limits<T>::lowest(), max};
+}
 
 // Reads the fields of one JSON object of an asset file; every failure names file and field.
 class AssetReader {
 public:
     AssetReader(const Json& json, std::string file, std::string field = {});
 
-    const std::string& File() const { return _file; }
     const Json& Raw() const { return _json; }
     bool Has(const std::string& key) const { return _json.contains(key); }
 
@@ -86,6 +91,17 @@ public:
         if (_json.contains(key)) target = Within(key, Convert<T>(_json.at(key), key), range);
     }
 
+    // For a record worth keeping in part: reads into `target` when present; a value the field
+    // cannot take is one warning line naming file and field, and `target` keeps what it holds.
+    template <typename T, typename... Range>
+    void ReadOrKeep(const std::string& key, T& target, const Range&... range) const {
+        try {
+            Read(key, target, range...);
+        } catch (const AssetError& error) {
+            Log::Warning(fmt::format("{}; it keeps its default, {}", error.what(), target));
+        }
+    }
+
     // `value`, read from the field `key`, when it lies within `range`; an error otherwise.
     template <typename T>
     T Within(const std::string& key, T value, const ValueRange<T>& range) const {
@@ -95,6 +111,8 @@ public:
 
     AssetReader Object(const std::string& key) const;
     std::optional<AssetReader> OptionalObject(const std::string& key) const;
+    // The same, where a field that is no object is one warning line and counts as left out.
+    std::optional<AssetReader> ObjectOrKeep(const std::string& key) const;
     std::vector<AssetReader> Array(const std::string& key, bool required = true) const;
     // The members of an object field, in order, as (key, reader of the value).
     std::vector<std::pair<std::string, AssetReader>> Members(const std::string& key, bool required = true) const;

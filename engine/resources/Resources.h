@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "engine/async/Task.h"
-#include "engine/core/Object.h"
+#include "engine/object/Object.h"
 #include "engine/resources/AssetReader.h"
 
 namespace engine {

@@ -146,11 +146,6 @@ std::string Storage::Combine(const std::string& folder, const std::string& name)
     return (fs::path{folder} / name).string();
 }
 
-bool Storage::FileExists(const std::string& path) {
-    std::error_code ignored;
-    return fs::is_regular_file(path, ignored);
-}
-
 bool Storage::DirectoryExists(const std::string& path) {
     std::error_code ignored;
     return fs::is_directory(path, ignored);

@@ -20,7 +20,6 @@ public:
     static std::string DefaultPersistentDataPath();
 
     static std::string Combine(const std::string& folder, const std::string& name);
-    static bool FileExists(const std::string& path);
     static bool DirectoryExists(const std::string& path);
 
     // Deletes a folder that holds nothing but files `isOwn` accepts by name, then the folder.

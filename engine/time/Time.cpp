@@ -1,8 +1,11 @@
 #include "engine/time/Time.h"
 
-#include "engine/core/Engine.h"
+#include <stdexcept>
 
 namespace engine {
+namespace {
+Clock* current = nullptr;
+}  // namespace
 
 void Clock::Advance(float dt) {
     ++_frame;
@@ -11,10 +14,16 @@ void Clock::Advance(float dt) {
     _time += static_cast<double>(_delta);
 }
 
-double Time::GameTime() { return Engine::Current().GetClock().GameTime(); }
-float Time::DeltaTime() { return Engine::Current().GetClock().DeltaTime(); }
-std::int64_t Time::FrameCount() { return Engine::Current().GetClock().FrameCount(); }
-float Time::TimeScale() { return Engine::Current().GetClock().TimeScale(); }
-void Time::SetTimeScale(float scale) { Engine::Current().GetClock().SetTimeScale(scale); }
+Clock& Clock::Current() {
+    if (!current) throw std::logic_error("No engine is running.");
+    return *current;
+}
+
+void Clock::SetCurrent(Clock* clock) { current = clock; }
+
+double Time::GameTime() { return Clock::Current().GameTime(); }
+float Time::DeltaTime() { return Clock::Current().DeltaTime(); }
+std::int64_t Time::FrameCount() { return Clock::Current().FrameCount(); }
+void Time::SetTimeScale(float scale) { Clock::Current().SetTimeScale(scale); }
 
 }  // namespace engine

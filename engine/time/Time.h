@@ -16,6 +16,11 @@ public:
     float TimeScale() const { return _scale; }
     void SetTimeScale(float scale) { _scale = scale; }
 
+    // The clock of the running engine, which names it while it runs; none between engines
+    // is an error.
+    static Clock& Current();
+    static void SetCurrent(Clock* clock);
+
 private:
     double _time = 0.0;  // double so that sixty frames of 1/60 s add up to a second
     float _delta = 0.0f;
@@ -30,7 +35,6 @@ public:
     static double GameTime();
     static float DeltaTime();
     static std::int64_t FrameCount();
-    static float TimeScale();
     static void SetTimeScale(float scale);
 };
 

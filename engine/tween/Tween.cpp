@@ -11,12 +11,13 @@ namespace {
 constexpr double TIME_TOLERANCE = 1e-6;
 }  // namespace
 
-Tween Tween::Move(Transform& transform, Vector3 to, float duration, Ease ease, CancellationToken token) {
+Tween Tween::Move(Transform& transform, Vector3 to, float duration, Ease ease, CancellationToken token,
+                  detail::SourcePlace where) {
     if (!(duration >= 0.0f)) throw std::invalid_argument("Tween does not allow a negative duration.");
-    return Tween{transform, to, duration, ease, std::move(token)};
+    return Tween{transform, to, duration, ease, std::move(token), where};
 }
 
-Tween::Tween(Transform& transform, Vector3 to, float duration, Ease ease, CancellationToken token)
+Tween::Tween(Transform& transform, Vector3 to, float duration, Ease ease, CancellationToken token, detail::SourcePlace where)
     : _target(&transform),
       _from(transform.Position()),
       _to(to),
@@ -24,7 +25,8 @@ Tween::Tween(Transform& transform, Vector3 to, float duration, Ease ease, Cancel
       _ease(ease),
       _token(std::move(token)),
       _startTime(Engine::Current().GetClock().GameTime()),
-      _startFrame(Engine::Current().GetClock().FrameCount()) {}
+      _startFrame(Engine::Current().GetClock().FrameCount()),
+      _where(where) {}
 
 Tween::~Tween() {
     _onCancel.Dispose();
@@ -35,19 +37,19 @@ bool Tween::await_ready() {
     if (_token.IsCancellationRequested() || Engine::Current().System<TweenSystem>().IsShutDown()) {
         SnapToEnd();
         _cancelled = true;
-        return true;
+        return !detail::CancelSite::At(_where).EndsTask();
     }
     return false;
 }
 
-void Tween::await_suspend(std::coroutine_handle<> waiter) {
+void Tween::Suspend(std::coroutine_handle<> waiter) {
     _waiter = waiter;
     TweenSystem::Append(Engine::Current().System<TweenSystem>()._running, *this);
     _onCancel.Register(_token, [](void* tween) { static_cast<Tween*>(tween)->SnapToEnd(); }, this);
 }
 
 void Tween::await_resume() const {
-    if (_cancelled) throw OperationCanceledException{};
+    if (_cancelled) detail::CancelSite::At(_where).Throw();
 }
 
 void Tween::Unlink() {
@@ -110,7 +112,10 @@ void TweenSystem::ResumeReady() {
     // A resumed task may start new tweens (they begin this frame) or end other ones.
     while (Tween* tween = _ready.Head) {
         tween->Unlink();
-        tween->_waiter.resume();
+        if (tween->_cancelled)
+            detail::ResumeCancelled(tween->_waiter, tween->_fireAndForget, tween->_where);
+        else
+            tween->_waiter.resume();
     }
 }
 

@@ -4,9 +4,10 @@
 #include <cstdint>
 
 #include "engine/async/Cancellation.h"
-#include "engine/core/Object.h"
+#include "engine/async/Task.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
+#include "engine/object/Object.h"
 #include "engine/tween/Ease.h"
 
 namespace engine {
@@ -35,27 +36,35 @@ struct TweenList {
 class [[nodiscard]] Tween {
 public:
     // A negative duration is an error, as for a delay.
+    // `where` is where it is awaited (see detail::CancelSite).
     static Tween Move(Transform& transform, Vector3 to, float duration, Ease ease = Ease::OutQuad,
-                      CancellationToken token = {});
+                      CancellationToken token = {}, detail::SourcePlace where = detail::SourcePlace::Here());
 
     Tween(const Tween&) = delete;
     Tween& operator=(const Tween&) = delete;
     ~Tween();
 
     bool await_ready();
-    void await_suspend(std::coroutine_handle<> waiter);
+    template <typename Promise>
+    bool await_suspend(std::coroutine_handle<Promise> waiter) {
+        constexpr bool fireAndForget = detail::IS_FIRE_AND_FORGET<Promise>;
+        if (_cancelled) {
+            if (!fireAndForget) return false;
+            waiter.destroy();
+            return true;
+        }
+        _fireAndForget = fireAndForget;
+        Suspend(waiter);
+        return true;
+    }
     // Throws OperationCanceledException when the move was cancelled.
     void await_resume() const;
-
-    Vector3 From() const { return _from; }
-    Vector3 To() const { return _to; }
-    float Duration() const { return _duration; }
-    bool WasCancelled() const { return _cancelled; }
 
 private:
     friend class TweenSystem;
 
-    Tween(Transform& transform, Vector3 to, float duration, Ease ease, CancellationToken token);
+    Tween(Transform& transform, Vector3 to, float duration, Ease ease, CancellationToken token, detail::SourcePlace where);
+    void Suspend(std::coroutine_handle<> waiter);
     void Unlink();
     // Puts the target at the end point, when it still exists.
     void SnapToEnd();
@@ -69,7 +78,9 @@ private:
     CancellationRegistration _onCancel;  // snaps to the end point the moment the token is cancelled
     double _startTime;
     std::int64_t _startFrame;
+    detail::SourcePlace _where;
     bool _cancelled = false;
+    bool _fireAndForget = false;
 
     // Links of the system's intrusive lists.
     std::coroutine_handle<> _waiter;

@@ -23,11 +23,6 @@ void Canvas::SetPixelSize(Vector2 pixels) {
     RefreshLayout();
 }
 
-void Canvas::SetWorldCamera(Camera* camera) {
-    _worldCamera = camera;
-    RefreshLayout();
-}
-
 float Canvas::ScaleFor(Vector2 pixels) const {
     if (_referenceResolution.x <= 0.0f || _referenceResolution.y <= 0.0f) return _scaleFactor;
     return std::min(pixels.x / _referenceResolution.x, pixels.y / _referenceResolution.y);

@@ -26,12 +26,10 @@ public:
     void SetPixelSize(Vector2 pixels);
     // The camera set on the canvas; none for a screen overlay.
     Camera* WorldCamera() const { return _worldCamera; }
-    void SetWorldCamera(Camera* camera);
 
-    // The screen size in pixels that the layout was made for; zero (none) keeps the scale factor.
-    Vector2 ReferenceResolution() const { return _referenceResolution; }
-    // Covers a screen of that many pixels: with a reference resolution, the scale factor
-    // becomes the largest at which the reference fits on it, so nothing laid out is cut off.
+    // Covers a screen of that many pixels: with a reference resolution (the screen size the
+    // layout was made for), the scale factor becomes the largest at which the reference fits on
+    // it, so nothing laid out is cut off; without one the scale factor stays.
     void FitScreen(Vector2 pixels);
 
     // Re-applies the overlay placement after a change of the canvas's object or rectangle.

@@ -7,7 +7,7 @@ namespace engine {
 
 class ComponentReader;
 
-// The look of a UI element: its layout rectangle filled with a colour, with rounded corners,
+// The look of a UI element: its layout rectangle filled with a color, with rounded corners,
 // or the largest circle that fits in it. The canvas draws it beneath the element's text and
 // children.
 class Graphic final : public Component {
@@ -16,7 +16,6 @@ public:
 
     Shape Kind() const { return _shape; }
     Color GetColor() const { return _color; }
-    void SetColor(Color color) { _color = color; }
     // In canvas units; a radius larger than half the shorter side rounds that side fully.
     float CornerRadius() const { return _cornerRadius; }
 

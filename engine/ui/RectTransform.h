@@ -20,7 +20,6 @@ class ComponentReader;
 // positions: changing anchors, pivot or size re-places the element and its descendants.
 class RectTransform final : public Component {
 public:
-    Vector2 AnchorMin() const { return _anchorMin; }
     void SetAnchorMin(Vector2 value);
     Vector2 AnchorMax() const { return _anchorMax; }
     void SetAnchorMax(Vector2 value);

@@ -8,7 +8,7 @@
 namespace engine {
 
 // A text element of the UI; holds what a player would read. The canvas draws it in its layout
-// rectangle, centred from top to bottom and wrapped at the rectangle's width.
+// rectangle, centered from top to bottom and wrapped at the rectangle's width.
 class Text final : public Component {
 public:
     enum class Alignment { Left, Center, Right };
@@ -16,7 +16,6 @@ public:
     const std::string& GetText() const { return _text; }
     void SetText(std::string text) { _text = std::move(text); }
     Color GetColor() const { return _color; }
-    void SetColor(Color color) { _color = color; }
     // The size of the letters (the font's em) in canvas units.
     float FontSize() const { return _fontSize; }
     Alignment GetAlignment() const { return _alignment; }

@@ -1,14 +1,13 @@
 #include "Data/LevelData.h"
 
-#include <fmt/format.h>
-
-#include "Data/EnumField.h"
+#include "Utilities/EnumField.h"
 
 WaveData WaveData::Read(const engine::AssetReader& reader) {
     WaveData wave;
     wave.EnemiesType = OptionalEnum(reader, "EnemiesType", wave.EnemiesType);
-    reader.Read("SpawnTimeAfterLevelStart", wave.SpawnTimeAfterLevelStart, engine::AtLeast(0.0f));
-    wave.EnemyNumber = reader.Required("EnemyNumber", engine::Between(1, MAX_ENEMY_NUMBER));
+    // Waves out of order and counts of 0 or fewer are the spawner's to meet as it plays them.
+    reader.Read("SpawnTimeAfterLevelStart", wave.SpawnTimeAfterLevelStart);
+    wave.EnemyNumber = reader.Required("EnemyNumber", engine::AtMost(MAX_ENEMY_NUMBER));
     return wave;
 }
 
@@ -26,15 +25,6 @@ std::unique_ptr<LevelData> LevelData::Read(const engine::AssetReader& reader) {
                                             engine::Resources::FilePath(path) + ")");
     // A probability, though any value is taken as it is: below 0 it never happens, above 1 always.
     reader.Read("DifficultyMultiplier", level->DifficultyMultiplier);
-    float previousStart = 0.0f;
-    for (const auto& wave : reader.Array("Waves", false)) {
-        level->Waves.push_back(WaveData::Read(wave));
-        // The timetable waits for each wave after the one before it.
-        const float start = level->Waves.back().SpawnTimeAfterLevelStart;
-        if (start < previousStart)
-            wave.Fail("SpawnTimeAfterLevelStart", fmt::format("must not be earlier than the wave before it (it is {}, "
-                                                              "the wave before starts at {})", start, previousStart));
-        previousStart = start;
-    }
+    for (const auto& wave : reader.Array("Waves", false)) level->Waves.push_back(WaveData::Read(wave));
     return level;
 }

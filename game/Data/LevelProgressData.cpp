@@ -11,9 +11,9 @@ engine::Json LevelProgressData::ToJson() const {
 
 LevelProgressData LevelProgressData::FromJson(const engine::AssetReader& reader) {
     LevelProgressData data;
-    data.LevelNumber = reader.Required("LevelNumber", engine::AtLeast(1));
-    data.IsCurrentLevelStarted = reader.Required<bool>("IsCurrentLevelStarted");
-    data.DefeatedEnemiesNumber = reader.Required("DefeatedEnemiesNumber", engine::AtLeast(0));
-    data.CurrentHealth = reader.Required("CurrentHealth", engine::AtLeast(0));
+    reader.ReadOrKeep("LevelNumber", data.LevelNumber, engine::AtLeast(1));
+    reader.ReadOrKeep("IsCurrentLevelStarted", data.IsCurrentLevelStarted);
+    reader.ReadOrKeep("DefeatedEnemiesNumber", data.DefeatedEnemiesNumber, engine::AtLeast(0));
+    reader.ReadOrKeep("CurrentHealth", data.CurrentHealth, engine::AtLeast(0));
     return data;
 }

@@ -15,7 +15,8 @@ public:
     LevelProgressData Clone() const { return *this; }
 
     engine::Json ToJson() const;
-    // The game writes every member: one left out, of the wrong type or out of its range is an
-    // error. A level number above the settings' last level is the level system's to handle.
+    // Takes the members it finds: one left out keeps its default, and so, with a warning line,
+    // does one its field cannot take. A level number above the settings' last level is the
+    // level system's to handle.
     static LevelProgressData FromJson(const engine::AssetReader& reader);
 };

@@ -10,8 +10,10 @@ engine::Json SaveData::ToJson() const {
 
 SaveData SaveData::FromJson(const engine::AssetReader& reader) {
     SaveData data;
-    data.CurrentLevelProgress = LevelProgressData::FromJson(reader.Object("CurrentLevelProgress"));
-    data.PreviousLevelProgress = LevelProgressData::FromJson(reader.Object("PreviousLevelProgress"));
-    data.TotalDefeatedEnemiesNumber = reader.Required("TotalDefeatedEnemiesNumber", engine::AtLeast(0));
+    if (const auto current = reader.ObjectOrKeep("CurrentLevelProgress"))
+        data.CurrentLevelProgress = LevelProgressData::FromJson(*current);
+    if (const auto previous = reader.ObjectOrKeep("PreviousLevelProgress"))
+        data.PreviousLevelProgress = LevelProgressData::FromJson(*previous);
+    reader.ReadOrKeep("TotalDefeatedEnemiesNumber", data.TotalDefeatedEnemiesNumber, engine::AtLeast(0));
     return data;
 }

@@ -12,7 +12,8 @@ public:
     int TotalDefeatedEnemiesNumber = 0;
 
     engine::Json ToJson() const;
-    // The game writes every member: one left out, of the wrong type or out of its range is an
-    // error. Members the record does not know are passed over.
+    // Takes the members it finds, so that what can be kept of a player's progress is kept: one
+    // left out keeps its default, and so, with a warning line, does one its field cannot take.
+    // Members the record does not know are passed over.
     static SaveData FromJson(const engine::AssetReader& reader);
 };

@@ -8,14 +8,16 @@
 #include "Utilities/GlobalVariables.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/storage/FolderLock.h"
 #include "engine/storage/Storage.h"
 
 namespace {
 
-// What the save system writes: the save file, its temporary file and damaged files kept aside.
+// What the game keeps there: the save file, its temporary file, damaged files kept aside and
+// the lock by which one game at a time holds the folder.
 bool IsGameFile(const std::string& name) {
     const std::string save{GlobalVariables::SAVE_DATA_FILE_NAME};
-    if (name == save || name == engine::Storage::TemporaryPath(save)) return true;
+    if (name == save || name == engine::Storage::TemporaryPath(save) || name == engine::FolderLock::FILE_NAME) return true;
     const std::string aside = save + std::string{DAMAGED_FILE_SUFFIX};
     return name.size() > aside.size() && name.starts_with(aside) &&
            name.find_first_not_of("0123456789", aside.size()) == std::string::npos;

@@ -3,7 +3,7 @@
 #include <exception>
 #include <memory>
 
-#include "GameStateManagement/GameState.h"
+#include "Data/GameState.h"
 #include "Utilities/StateMachine/StateMachine.h"
 #include "engine/core/Component.h"
 

@@ -6,9 +6,9 @@
 #include "engine/ads/AdRequest.h"
 #include "engine/ads/AdSize.h"
 #include "engine/ads/MobileAds.h"
-#include "engine/core/Object.h"
 #include "engine/core/SceneAssembler.h"
 #include "engine/log/Log.h"
+#include "engine/object/Object.h"
 
 namespace {
 

@@ -15,6 +15,7 @@ class PlayerSystem;
 class GameInstaller : public engine::Component {
 public:
     void ReadEditorData(const engine::ComponentReader& reader);
+    const GameSettings* Settings() const { return _gameSettings; }
 
 protected:
     void Awake() override;

@@ -15,8 +15,8 @@
 #include "engine/resources/AssetError.h"
 #include "engine/resources/AssetReader.h"
 #include "engine/resources/Json.h"
-#include "engine/storage/FileWriter.h"
 #include "engine/storage/Storage.h"
+#include "engine/writer/FileWriter.h"
 
 // A save file that cannot be taken as it is goes aside under its name and this, then a number.
 inline constexpr std::string_view DAMAGED_FILE_SUFFIX = ".damaged-";
@@ -24,7 +24,7 @@ inline constexpr std::string_view DAMAGED_FILE_SUFFIX = ".damaged-";
 // Keeps one record in memory and persists it as a JSON text file, on request and, while
 // auto-saving is on, after every interval of game time. T offers `engine::Json ToJson() const`
 // and `static T FromJson(const engine::AssetReader&)`, which throws engine::AssetError for
-// JSON that is not a T.
+// JSON that cannot be taken as a T at all.
 //
 // Nothing the player saved is lost: a file that cannot be read or taken as a record is moved
 // aside, never written over; where it cannot be moved, nothing is saved in this run. The text

@@ -123,8 +123,9 @@ void SaveSystem::OnEnemyDead(Enemy* /*enemy*/) {
 }
 
 void SaveSystem::OnDamageTake(int /*damage*/, int health) {
-    // A fatal hit is reported after the level end it caused has reset the record: its 0
-    // belongs to the level that ended, not to the next one.
-    LevelProgressData& current = Data()->CurrentLevelProgress;
-    if (current.IsCurrentLevelStarted) current.CurrentHealth = health;
+    // A fatal hit is reported after the level end it caused has taken the snapshot and reset
+    // the record: its 0 belongs to the level that ended, which the Dead panel shows.
+    SaveData& data = *Data();
+    LevelProgressData& current = data.CurrentLevelProgress;
+    (current.IsCurrentLevelStarted ? current : data.PreviousLevelProgress).CurrentHealth = health;
 }

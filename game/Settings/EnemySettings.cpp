@@ -1,7 +1,7 @@
 #include "Settings/EnemySettings.h"
 
-#include "Data/EnumField.h"
 #include "Settings/PoolSettingsReader.h"
+#include "Utilities/EnumField.h"
 
 std::unique_ptr<EnemySettings> EnemySettings::Read(const engine::AssetReader& reader) {
     auto settings = std::make_unique<EnemySettings>();
@@ -16,11 +16,13 @@ std::unique_ptr<EnemySettings> EnemySettings::Read(const engine::AssetReader& re
         settings->HitTimePerAnimation.emplace_back(type, reader.Within(key, seconds, AtLeast(0.0f)));
     }
     reader.Read("BaseImpulseDistance", settings->BaseImpulseDistance, AtLeast(0.0f));
-    // Both are waits, which take no negative time.
-    reader.Read("InWaveSpawnDelayInSeconds", settings->InWaveSpawnDelayInSeconds, AtLeast(0.0f));
+    // A negative one ends each wave after its first enemy: its wait rejects it as the wave plays.
+    reader.Read("InWaveSpawnDelayInSeconds", settings->InWaveSpawnDelayInSeconds);
+    // A wait, which takes no negative time.
     reader.Read("DespawnDelayAfterDead", settings->DespawnDelayAfterDead, AtLeast(0.0f));
     reader.Read("SpawnWaveRadius", settings->SpawnWaveRadius, AtLeast(0.0f));
-    reader.Read("AgentSetDestinationMinRate", settings->AgentSetDestinationMinRate, AtLeast(0.0f));
+    // An enemy next to the player would ask for a new path every frame.
+    reader.Read("AgentSetDestinationMinRate", settings->AgentSetDestinationMinRate, Above(0.0f));
     reader.Read("AgentSetDestinationMaxRate", settings->AgentSetDestinationMaxRate,
                 AtLeast(settings->AgentSetDestinationMinRate));
     // The squared distance to the player is divided by its square.

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Data/EnumField.h"
+#include "Utilities/EnumField.h"
 #include "Utilities/PoolSettings.h"
 #include "engine/resources/AssetReader.h"
 

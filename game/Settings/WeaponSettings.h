@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "GameElements/Weapon/BulletType.h"
+#include "Data/BulletType.h"
 #include "Utilities/PoolSettings.h"
 #include "engine/resources/AssetReader.h"
 

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "Data/EnumField.h"
+#include "Utilities/EnumField.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneAssembler.h"
 #include "engine/ui/Canvas.h"
@@ -65,8 +65,8 @@ void EnhancedOnScreenStick::OnDrag(const engine::PointerEventData& eventData) {
     engine::RectTransform& handle = Required(_handle, "handle");
     const engine::Canvas& canvas = Required(_canvas, "canvas");
 
-    const engine::Vector2 centre = engine::RectTransform::WorldToScreenPoint(canvas.WorldCamera(), background.GetTransform().Position());
-    engine::Vector2 value = (eventData.Position - centre) / (_movementRange * canvas.ScaleFactor());
+    const engine::Vector2 center = engine::RectTransform::WorldToScreenPoint(canvas.WorldCamera(), background.GetTransform().Position());
+    engine::Vector2 value = (eventData.Position - center) / (_movementRange * canvas.ScaleFactor());
     value *= EnabledAxis();
     const float length = glm::length(value);
     const engine::Vector2 direction = length > DIRECTION_EPSILON ? value / length : engine::Vector2{0.0f};

@@ -24,7 +24,7 @@ enum class AxisOptions : std::int32_t { Both = 0, Horizontal = 1, Vertical = 2 }
 std::string_view EnumName(StickType value);
 std::string_view EnumName(AxisOptions value);
 
-// The touch stick that steers the player: the pointer's offset from the background's centre,
+// The touch stick that steers the player: the pointer's offset from the background's center,
 // in multiples of the movement range and at most 1 long, goes to the control at its path.
 // Needs a layout rectangle on its object (one is added if missing) and a canvas on or above it.
 class EnhancedOnScreenStick final : public engine::OnScreenControl,

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "GameElements/UI/UIPanelType.h"
 #include "Utilities/Event.h"
+#include "Utilities/UIPanelType.h"
 
 class Enemy;
 

@@ -173,6 +173,8 @@ private:
     TObject* Create(const engine::Template* prefab, engine::Transform& parent) {
         if (!prefab) throw std::invalid_argument(fmt::format("{0} has no Prefab to instantiate.", parent.Name()));
         TObject& instance = engine::Instantiate<TObject>(*prefab, &parent);
+        // What the creation hook builds for the instance alone (an enemy's tree) joins its arena.
+        const engine::InstanceScope creating{instance.GetGameObject().GetArena()};
         instance.GetGameObject().SetActive(false);
         if (auto* poolable = As<IInitializablePoolable>(&instance)) poolable->OnCreated();
         return &instance;

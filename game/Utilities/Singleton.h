@@ -5,8 +5,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/object/Object.h"
 
 // Base of a scene component of which one instance lives: the first one created is adopted,
 // a later duplicate destroys its own object. T is the deriving component itself.

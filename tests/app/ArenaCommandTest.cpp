@@ -56,6 +56,9 @@ struct CommandCase {
     std::string LastErrLine;  // the whole last line of the errors; empty when there must be none
     std::string Holds;        // part of a line the output or the errors must hold, when not empty
     std::function<void(const Place&)> Check;
+    // What starts the executable, with its own arguments: env for the display variables, prlimit
+    // for a limit; "{nodisplay}" stands for the number of a display that is not there.
+    std::vector<std::string> Launcher = {};
 };
 
 void PrintTo(const CommandCase& c, std::ostream* out) { *out << c.Name; }
@@ -69,7 +72,30 @@ std::vector<std::string> Play(std::vector<std::string> more = {}) {
     return arguments;
 }
 
+// One level, in the window where a display can be reached, else headless.
+std::vector<std::string> PlayWhereADisplayIs() {
+    return {"--levels", "1", "--quiet", "--seed", "7", "--assets", "{assets}", "--data-dir", "{data}"};
+}
+
 void Nothing(const Place&) {}
+
+void PlayedOn(const Place& place) { EXPECT_NE(ReadText(place.SaveFile()).find("\"LevelNumber\": 2"), std::string::npos) << "no level was played"; }
+
+void SaveKeptWhole(const Place& place) {
+    EXPECT_EQ(ReadText(place.SaveFile()), VALUABLE_SAVE);
+    EXPECT_FALSE(fs::exists(fs::path{place.SaveFile()} += ".tmp")) << "the failed write left its temporary file";
+}
+
+// A display number whose socket is not there.
+std::string FreeDisplay() {
+    int number = 4711;
+    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(number))) ++number;
+    return std::to_string(number);
+}
+
+const std::vector<std::string> NO_X_DISPLAY = {"/usr/bin/env", "-u", "WAYLAND_DISPLAY", "DISPLAY=:{nodisplay}"};
+const std::vector<std::string> GARBAGE_DISPLAY = {"/usr/bin/env", "-u", "WAYLAND_DISPLAY", "DISPLAY=garbage:::x"};
+const std::vector<std::string> NO_WAYLAND_DISPLAY = {"/usr/bin/env", "-u", "DISPLAY", "WAYLAND_DISPLAY=wayland-9", "XDG_RUNTIME_DIR={root}"};
 
 void SaveKeptInPlace(const Place& place) { EXPECT_EQ(ReadText(place.SaveFile()), VALUABLE_SAVE); }
 
@@ -94,6 +120,24 @@ const std::vector<CommandCase>& CommandCases() {
          "arena: --seed: expected a whole number from 0 to 4294967295, got '-1'", "", Nothing},
         {"SeedBeyondItsRange", Play({"--seed", "4294967296"}), Nothing, false, CLI_ERROR,
          "arena: --seed: expected a whole number from 0 to 4294967295, got '4294967296'", "", Nothing},
+        {"LevelsInExponentForm", Play({"--levels", "1e3"}), Nothing, false, CLI_ERROR,
+         "arena: --levels: expected a whole number of levels, 1 or more, got '1e3'", "", Nothing},
+        {"NoFrames", {"--screenshot", "{root}/shot.png", "--frames", "0"}, Nothing, false, CLI_ERROR,
+         "arena: --frames: expected a whole number of frames, 1 or more, got '0'", "", Nothing},
+        {"FramesBelowZero", {"--screenshot", "{root}/shot.png", "--frames", "-1"}, Nothing, false, CLI_ERROR,
+         "arena: --frames: expected a whole number of frames, 1 or more, got '-1'", "", Nothing},
+        {"FramesAsText", {"--screenshot", "{root}/shot.png", "--frames", "abc"}, Nothing, false, CLI_ERROR,
+         "arena: --frames: expected a whole number of frames, 1 or more, got 'abc'", "", Nothing},
+        {"FramesInExponentForm", {"--screenshot", "{root}/shot.png", "--frames", "1e3"}, Nothing, false, CLI_ERROR,
+         "arena: --frames: expected a whole number of frames, 1 or more, got '1e3'", "", Nothing},
+        {"FramesBeyondAnInteger", {"--screenshot", "{root}/shot.png", "--frames", "3000000000"}, Nothing, false, CLI_ERROR,
+         "arena: --frames: expected a whole number of frames, 1 or more, got '3000000000'", "", Nothing},
+        {"ScreenshotWithoutAName", {"--screenshot", "", "--frames", "3"}, Nothing, false, CLI_ERROR,
+         "arena: --screenshot: expected a file to write the PNG picture to, got an empty path", "", Nothing},
+        {"ScreenshotIsAFolder", {"--screenshot", "{root}", "--frames", "3"}, Nothing, false, CLI_ERROR,
+         "arena: --screenshot: '{root}' is a folder, not a file to write the PNG picture to", "", Nothing},
+        {"ScreenshotInAMissingFolder", {"--screenshot", "{root}/none/shot.png", "--frames", "3"}, Nothing, false, CLI_ERROR,
+         "arena: --screenshot: '{root}/none/shot.png' lies in '{root}/none', which is not a folder", "", Nothing},
         {"DataFolderIsAFile", Play({"--data-dir", "{root}/file"}), [](const Place& p) { Write(p.Root() / "file", ""); }, false,
          CLI_ERROR, "arena: --data-dir: '{root}/file' is not a folder", "", Nothing},
         {"DataFolderUnderAFile", Play({"--data-dir", "{root}/file/data"}), [](const Place& p) { Write(p.Root() / "file", ""); },
@@ -139,12 +183,56 @@ const std::vector<CommandCase>& CommandCases() {
              fs::permissions(p.Root() / "locked", fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
          },
          true, 1, "arena: Cannot save the progress at quit: Cannot create the folder {root}/locked/data: Permission denied", "", Nothing},
+        // A file size limit fails the writes as a full disk does: one line, the game goes on.
+        {"NoFileMayGrow", Play(), [](const Place& p) { p.MakeData(); p.Save(); }, false, 1,
+         "arena: Cannot save the progress at quit: Cannot write {data}/PlayerData.tmp: File too large",
+         "error: Cannot save the progress: Cannot write {data}/PlayerData.tmp: File too large; the last saved file stays as it was, "
+         "the next save tries again\n",
+         SaveKeptWhole, {"/usr/bin/prlimit", "--fsize=0", "--"}},
+        // A folder that cannot be locked is played on as before, and said so.
+        {"LockFileIsALink", Play(),
+         [](const Place& p) {
+             p.MakeData();
+             fs::create_symlink("/nonexistent/lock", p.Data() / "arena.lock");
+         },
+         false, 0, "",
+         "warning: Cannot lock the data folder {data} (cannot open {data}/arena.lock: Too many levels of symbolic links); going on "
+         "without the lock, so another game on it could write over this one's saves\n",
+         PlayedOn},
+        // A display that is named but cannot be reached is no display.
+        {"UnreachableDisplayInTheWindow", {"--window", "--data-dir", "{data}"}, Nothing, false, 1,
+         "arena: --window and --screenshot need a display, and the display ':{nodisplay}' (DISPLAY) cannot be reached (x11 not available)",
+         "", Nothing, NO_X_DISPLAY},
+        {"UnreachableDisplayPlaysHeadless", PlayWhereADisplayIs(), Nothing, false, 0, "",
+         "No display: the display ':{nodisplay}' (DISPLAY) cannot be reached (x11 not available); playing headless\n", PlayedOn,
+         NO_X_DISPLAY},
+        {"GarbageDisplayInTheWindow", {"--window", "--data-dir", "{data}"}, Nothing, false, 1,
+         "arena: --window and --screenshot need a display, and the display 'garbage:::x' (DISPLAY) cannot be reached (x11 not available)",
+         "", Nothing, GARBAGE_DISPLAY},
+        {"GarbageDisplayPlaysHeadless", PlayWhereADisplayIs(), Nothing, false, 0, "",
+         "No display: the display 'garbage:::x' (DISPLAY) cannot be reached (x11 not available); playing headless\n", PlayedOn,
+         GARBAGE_DISPLAY},
+        {"UnreachableWaylandDisplayInTheWindow", {"--screenshot", "{root}/shot.png", "--frames", "3", "--data-dir", "{data}"}, Nothing,
+         false, 1,
+         "arena: --window and --screenshot need a display, and the display 'wayland-9' (WAYLAND_DISPLAY) cannot be reached (wayland not "
+         "available)",
+         "", Nothing, NO_WAYLAND_DISPLAY},
+        {"UnreachableWaylandDisplayPlaysHeadless", PlayWhereADisplayIs(), Nothing, false, 0, "",
+         "No display: the display 'wayland-9' (WAYLAND_DISPLAY) cannot be reached (wayland not available); playing headless\n",
+         PlayedOn, NO_WAYLAND_DISPLAY},
         // clear-data deletes the game's own folder only.
         {"ClearsTheGamesOwnFolder", {"clear-data", "--data-dir", "{data}"},
          [](const Place& p) {
              p.MakeData();
              p.Save();
              Write(p.Data() / "PlayerData.damaged-1", "{");
+         },
+         false, 0, "", "Tüm veriler silindi!\n", [](const Place& p) { EXPECT_FALSE(fs::exists(p.Data())); }},
+        {"ClearsTheLockFileToo", {"clear-data", "--data-dir", "{data}"},
+         [](const Place& p) {
+             p.MakeData();
+             p.Save();
+             Write(p.Data() / "arena.lock", "process 1: an earlier game\n");
          },
          false, 0, "", "Tüm veriler silindi!\n", [](const Place& p) { EXPECT_FALSE(fs::exists(p.Data())); }},
         {"ClearsNothingWhereThereIsNoFolder", {"clear-data", "--data-dir", "{data}"}, Nothing, false, 0, "", "Veri dizini bulunamadı.\n",
@@ -175,7 +263,11 @@ const std::vector<CommandCase>& CommandCases() {
 }
 
 std::string Expand(const std::string& text, const Place& place) {
-    return Substitute(text, {{"{data}", place.Data().string()}, {"{assets}", place.AssetsFolder().string()}, {"{root}", place.Root().string()}});
+    static const std::string noDisplay = FreeDisplay();
+    return Substitute(text, {{"{data}", place.Data().string()},
+                             {"{assets}", place.AssetsFolder().string()},
+                             {"{root}", place.Root().string()},
+                             {"{nodisplay}", noDisplay}});
 }
 
 class ArenaCommand : public ::testing::TestWithParam<CommandCase> {};
@@ -185,13 +277,20 @@ TEST_P(ArenaCommand, EndsWithOneClearLineAndLosesNothing) {
     const Place place;
     c.Prepare(place);
     std::vector<std::string> arguments;
+    for (const std::string& word : c.Launcher) arguments.push_back(Expand(word, place));
+    if (!c.Launcher.empty()) arguments.push_back(ARENA_EXECUTABLE);
     for (const std::string& argument : c.Arguments) arguments.push_back(Expand(argument, place));
     ChildProcess::Options options;
     options.WorkingFolder = place.Work().string();
     // The superuser reads and writes past every permission; the case runs as nobody instead.
     options.AsNobody = c.AsNobody && ::geteuid() == 0;
-    const ChildProcess run = ChildProcess::Run(ARENA_EXECUTABLE, arguments, options);
+    const std::string program = c.Launcher.empty() ? ARENA_EXECUTABLE : Expand(c.Launcher.front(), place);
+    if (!c.Launcher.empty()) arguments.erase(arguments.begin());
+    const ChildProcess run = ChildProcess::Run(program, arguments, options);
+    if (options.AsNobody && !run.StartFailure.empty())
+        GTEST_SKIP() << "This case needs the user nobody, who cannot run the game here: " << run.StartFailure;
 
+    ASSERT_EQ(run.StartFailure, "");
     ASSERT_FALSE(run.TimedOut) << "the run never ended";
     EXPECT_EQ(run.ExitCode, c.ExitCode) << run.Err;
     const std::vector<std::string> errors = LinesOf(run.Err);
@@ -212,5 +311,27 @@ TEST_P(ArenaCommand, EndsWithOneClearLineAndLosesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Arena, ArenaCommand, ::testing::ValuesIn(CommandCases()),
                          [](const auto& info) { return std::string{info.param.Name}; });
+
+// Through a pipe, as `arena | tee` reads it, each line arrives when it is written: the first
+// level's start is seen, and the run stopped, long before that level ends.
+TEST(ArenaOutput, EachLineArrivesThroughAPipeWhenItIsWritten) {
+    const Place place;
+    std::string settings = ReadText(place.AssetsFolder() / "Resources/Settings/GameSettings.json");
+    const std::string countdown = "\"LevelCountdownDurationInSeconds\": 5";
+    ASSERT_NE(settings.find(countdown), std::string::npos);
+    place.Author("Resources/Settings/GameSettings.json",
+                 settings.replace(settings.find(countdown), countdown.size(), "\"LevelCountdownDurationInSeconds\": 30"));
+    std::vector<std::string> arguments;
+    for (const std::string& argument : Play({"--realtime"})) arguments.push_back(Expand(argument, place));
+    // Quiet runs print little, so a block-buffered output holds it all until the end.
+    ChildProcess::Options options;
+    options.WorkingFolder = place.Work().string();
+    options.StopOnOut = "Level 1 starts\n";
+    const ChildProcess run = ChildProcess::Run(ARENA_EXECUTABLE, arguments, options);
+    ASSERT_FALSE(run.TimedOut);
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_NE(run.Out.find("Level 1 starts\n"), std::string::npos) << run.Out;
+    EXPECT_EQ(run.Out.find("Level 1 won"), std::string::npos) << "the stop came only after the run had ended:\n" << run.Out;
+}
 
 }  // namespace

@@ -9,14 +9,18 @@
 struct ChildProcess {
     struct Options {
         std::string WorkingFolder = ".";
-        bool AsNobody = false;  // as the unprivileged user, so that file permissions hold for it
+        // As the unprivileged user, so that file permissions hold for it. The program runs from
+        // a copy that every user can reach, since the build's folder may lie where it cannot.
+        bool AsNobody = false;
         std::chrono::seconds TimeLimit{120};
+        std::string StopOnOut;  // once the output holds this, the run is sent SIGTERM
     };
 
     static ChildProcess Run(const std::string& program, const std::vector<std::string>& arguments, const Options& options);
 
     int ExitCode = -1;        // -1 when it was killed or did not start
     bool TimedOut = false;
+    std::string StartFailure;  // why the program did not start; empty when it did
     std::string Out;
     std::string Err;
 };

@@ -1,6 +1,6 @@
 #include "Data/Character/CharacterData.h"
 
-#include "Data/EnumField.h"
+#include "Utilities/EnumField.h"
 
 using engine::Above;
 using engine::AtLeast;

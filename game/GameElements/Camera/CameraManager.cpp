@@ -4,10 +4,10 @@
 
 #include <stdexcept>
 
-#include "Data/EnumField.h"
+#include "Utilities/EnumField.h"
 #include "Utilities/Events.h"
-#include "engine/core/Object.h"
 #include "engine/core/SceneAssembler.h"
+#include "engine/object/Object.h"
 #include "engine/presentation/CameraNoise.h"
 #include "engine/presentation/VirtualCamera.h"
 

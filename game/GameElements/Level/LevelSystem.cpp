@@ -16,7 +16,7 @@
 #include "engine/resources/Resources.h"
 
 void LevelSystem::ReadEditorData(const engine::ComponentReader& reader) {
-    // Every wave not centred ahead of the player is centred on one of them.
+    // Every wave not centered ahead of the player is centered on one of them.
     if (reader.Fields().Required<engine::Json>("_spawnPoints").empty())
         reader.Fields().Fail("_spawnPoints", "must name at least one spawn point");
     reader.LinkArray("_spawnPoints", _spawnPoints);
@@ -33,7 +33,13 @@ void LevelSystem::Awake() {
 
 engine::Task<> LevelSystem::StartLevel(bool continueLevel) {
     _cts = engine::CancellationTokenSource{};
+    // Switched off or gone while the level loads, the system sets nothing up: the start ends as
+    // cancelled, as a cancelled wait would end it.
+    const auto throwIfOff = [self = engine::Ref<LevelSystem>{this}] {
+        if (!self || !self->IsActiveAndEnabled()) throw engine::OperationCanceledException{};
+    };
     LevelData* levelData = co_await GetLevelData(_saveSystem->Data()->CurrentLevelProgress.LevelNumber);
+    throwIfOff();
     if (!levelData) {
         // A saved number without a level asset would leave the game stuck: play from level 1.
         LevelProgressData& progress = _saveSystem->Data()->CurrentLevelProgress;
@@ -41,6 +47,7 @@ engine::Task<> LevelSystem::StartLevel(bool continueLevel) {
                                        LevelResourcePath(progress.LevelNumber)));
         progress.LevelNumber = 1;
         levelData = co_await GetLevelData(1);
+        throwIfOff();
         if (!levelData) {
             const std::string first = LevelResourcePath(1);
             throw std::runtime_error(fmt::format("No level asset at {0}: {1} is missing or holds no LevelData.", first,
@@ -58,10 +65,12 @@ void LevelSystem::ClearLevel() {
 }
 
 engine::FireAndForget LevelSystem::StartCountdown() {
+    const engine::Ref<LevelSystem> self{this};
     Events::Level::OnLevelCountdownTick.Raise(_countdownDuration);
     for (int i = _countdownDuration - 1; i >= 0; --i) {
         co_await engine::Delay(1.0f, _cts.Token());
-        if (_cts.IsCancellationRequested()) co_return;
+        // Switched off or gone, the system ends its countdown without a tick more.
+        if (!self || !self->IsActiveAndEnabled() || _cts.IsCancellationRequested()) co_return;
         Events::Level::OnLevelCountdownTick.Raise(i + 1);
     }
     Events::Level::OnLevelCountdownEnd.Raise();

@@ -64,7 +64,12 @@ void UIManager::OnGameStarted() {
 engine::FireAndForget UIManager::OnLevelEnd(bool success) {
     SaveData* data = _saveSystem->Data();
     engine::Log::Info("LEVEL END");
-    if (!success) co_await engine::Delay(static_cast<float>(_levelSettings->PopupDelayAfterDie));
+    if (!success) {
+        // Switched off or gone by the end of the delay, the manager shows nothing.
+        const engine::Ref<UIManager> self{this};
+        co_await engine::Delay(static_cast<float>(_levelSettings->PopupDelayAfterDie));
+        if (!self || !self->IsActiveAndEnabled()) co_return;
+    }
     engine::Log::Info(success ? "True" : "False");
     if (!success)
         OpenPanel(UIPanelType::Dead);

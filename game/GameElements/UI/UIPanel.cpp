@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "Data/EnumField.h"
 #include "Data/SaveData.h"
 #include "GameElements/Character/Player/PlayerSystem.h"
+#include "Utilities/EnumField.h"
 #include "Utilities/Events.h"
 #include "Utilities/ServiceLocator.h"
 #include "engine/core/SceneAssembler.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GameElements/UI/UIPanelType.h"
+#include "Utilities/UIPanelType.h"
 #include "engine/core/Component.h"
 
 namespace engine {

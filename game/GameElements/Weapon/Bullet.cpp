@@ -1,7 +1,7 @@
 #include "GameElements/Weapon/Bullet.h"
 
-#include "Data/EnumField.h"
 #include "GameElements/Character/Enemy/Enemy.h"
+#include "Utilities/EnumField.h"
 #include "Utilities/GlobalVariables.h"
 #include "Utilities/ServiceLocator.h"
 #include "engine/core/GameObject.h"

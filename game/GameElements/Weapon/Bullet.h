@@ -3,9 +3,9 @@
 #include <array>
 #include <vector>
 
+#include "Data/BulletType.h"
 #include "Data/EnemyType.h"
 #include "Data/ShootData.h"
-#include "GameElements/Weapon/BulletType.h"
 #include "Utilities/IInitializablePoolable.h"
 #include "Utilities/Pool.h"
 #include "engine/async/Cancellation.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Data/BulletType.h"
 #include "GameElements/Weapon/Bullet.h"
-#include "GameElements/Weapon/BulletType.h"
 #include "Utilities/TransformObject.h"
 #include "engine/math/Math.h"
 

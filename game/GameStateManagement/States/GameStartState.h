@@ -1,7 +1,7 @@
 #pragma once
 
-#include "GameElements/UI/UIPanelType.h"
 #include "GameStateManagement/States/GameStateBase.h"
+#include "Utilities/UIPanelType.h"
 
 // Entered once per run: announces the game start and waits for a panel's button.
 class GameStartState final : public GameStateBase {

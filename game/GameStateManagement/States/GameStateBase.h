@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Data/GameState.h"
 #include "GameElements/Character/Enemy/Enemy.h"
-#include "GameStateManagement/GameState.h"
 #include "Utilities/StateMachine/StateBase.h"
 
 class GameStateManager;

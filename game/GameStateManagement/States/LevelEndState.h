@@ -1,7 +1,7 @@
 #pragma once
 
-#include "GameElements/UI/UIPanelType.h"
 #include "GameStateManagement/States/GameStateBase.h"
+#include "Utilities/UIPanelType.h"
 
 // Clears the level, announces its result and waits for a panel's button.
 class LevelEndState final : public GameStateBase {

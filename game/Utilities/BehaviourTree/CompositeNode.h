@@ -2,19 +2,17 @@
 
 #include <memory>
 #include <utility>
-#include <vector>
 
 #include "Utilities/BehaviourTree/Node.h"
+#include "Utilities/BehaviourTree/NodeBlock.h"
+#include "Utilities/BehaviourTree/NodeList.h"
 
 namespace BehaviourTree {
 
-// The children of a composite, which the list owns.
-using NodeList = std::vector<std::unique_ptr<Node>>;
-
-// Builds a child list from nodes, in order.
+// Builds a child list from nodes, in order; while a tree is built, in the tree's block.
 template <typename... Nodes>
 std::shared_ptr<NodeList> MakeNodeList(std::unique_ptr<Nodes>... nodes) {
-    auto list = std::make_shared<NodeList>();
+    auto list = std::allocate_shared<NodeList>(NodeBlock::Allocator<NodeList>{NodeBlock::Open()});
     list->reserve(sizeof...(nodes));
     (list->push_back(std::move(nodes)), ...);
     return list;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include "Utilities/BehaviourTree/Node.h"
+#include "Utilities/BehaviourTree/NodeBlock.h"
 #include "engine/async/Cancellation.h"
 
 namespace BehaviourTree {
@@ -14,6 +16,11 @@ public:
     virtual ~Tree() = default;
     Tree(const Tree&) = delete;
     Tree& operator=(const Tree&) = delete;
+
+    // A tree made while an instance is created lies in the instance's arena, and so does
+    // what it builds: its nodes, their lists and what SetupTree allocates besides.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* tree);
 
     // Evaluates the root, if there is one; the result is not used.
     virtual void Update() {
@@ -28,12 +35,14 @@ protected:
 
     virtual std::unique_ptr<Node> SetupTree() = 0;
 
-    // Called by the deriving tree's constructor once its own fields are ready.
-    void Initialize() { _root = SetupTree(); }
+    // Called by the deriving tree's constructor once its own fields are ready. The nodes and
+    // lists SetupTree makes go to the tree's block.
+    void Initialize();
 
     engine::CancellationTokenSource _taskCancellationTokenSource;
 
 private:
+    NodeBlock _block;  // before the root: the nodes go before their memory
     std::unique_ptr<Node> _root;
 };
 

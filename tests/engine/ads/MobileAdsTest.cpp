@@ -331,6 +331,102 @@ TEST_F(MobileAdsShow, AnAdLetGoWhileShowingStillClosesAndIsFreed) {
     EXPECT_TRUE(weak.expired());
 }
 
+// --- full-screen ads on a screen: its viewer acts ---
+
+// A screen of 400 x 800 pixels at two pixels a point: the close button is 96 pixels square,
+// 16 from the top right corner.
+class MobileAdsOnScreen : public MobileAdsShow {
+protected:
+    void SetUp() override { w.ads.SetScreen(engine::AdScreen{400, 800, 2.0f}); }
+    const engine::Vector2 body{200.0f, 400.0f};
+    const engine::Vector2 closeButton{400.0f - 16.0f - 48.0f, 800.0f - 16.0f - 48.0f};
+};
+
+TEST_F(MobileAdsOnScreen, StaysWhileItsViewerActsAndClosesAtTheNextLateStepAfterTheCloseButton) {
+    Configure({.ViewerClicks = true});
+    auto ad = Loaded<InterstitialAd>();
+    ad->Show();
+    w.RunFor(0.5f);
+    EXPECT_EQ(w.ads.ShownAd(), ad.get());
+    EXPECT_TRUE(w.ads.Press(body));  // a click, which also starts the show duration again
+    w.RunFor(0.9f);
+    ASSERT_EQ(w.ads.ShownAd(), ad.get()) << "closed though its viewer acted";
+    EXPECT_NEAR(w.ads.ShownAdTimeLeft(), 0.1, 1e-3);
+
+    EXPECT_TRUE(w.ads.Press(closeButton));
+    EXPECT_EQ(w.ads.ShownAd(), nullptr);
+    EXPECT_FALSE(ad->IsShowing());
+    EXPECT_EQ(journal.Lines.back(), At("Clicked", 31));
+    w.RunFrames(1);
+    EXPECT_EQ(journal.Lines, (Lines{At("Opened", 1), At("Impression", 1), At("Paid 2500 EUR", 1), At("Clicked", 31),
+                                    At("Closed", 85)}));
+    EXPECT_EQ(w.ads.ActivityLines().back(), "Closed Interstitial unit");
+}
+
+// Left alone for the show duration it closes, whether the app runs frames or is paused and
+// only the platform's time passes; the closing comes at the next frame's late step.
+TEST_F(MobileAdsOnScreen, LeftAloneItClosesByItselfAfterTheShowDuration) {
+    for (const bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "paused" : "running");
+        Configure({});
+        journal.Lines.clear();
+        auto ad = Loaded<InterstitialAd>();
+        ad->Show();
+        w.RunFrames(1);
+        if (paused) {
+            w.ads.AdvanceWhilePaused(1.0 - 1e-3);
+            EXPECT_EQ(w.ads.ShownAd(), ad.get());
+            w.ads.AdvanceWhilePaused(1e-3);
+        } else {
+            w.RunFor(1.0f - DT);
+            EXPECT_EQ(w.ads.ShownAd(), ad.get());
+            w.RunFrames(1);
+        }
+        EXPECT_EQ(w.ads.ShownAd(), nullptr);
+        EXPECT_EQ(journal.Lines.back(), At("Paid 2500 EUR", 1));
+        const int closedAt = static_cast<int>(w.Frame() - start) + 1;
+        w.RunFrames(1);
+        EXPECT_EQ(journal.Lines.back(), At("Closed", closedAt));
+    }
+}
+
+TEST_F(MobileAdsOnScreen, ARewardedAdGrantsItsRewardJustBeforeClosing) {
+    Configure({});
+    auto ad = Loaded<RewardedAd>();
+    ad->Show([this](const engine::Reward& reward) { journal.Rewarded(reward); });
+    w.RunFrames(1);
+    w.ads.Press(closeButton);
+    w.RunFrames(1);
+    EXPECT_EQ(journal.Lines, (Lines{At("Opened", 1), At("Impression", 1), At("Paid 2500 EUR", 1), At("Rewarded coins 5", 2),
+                                    At("Closed", 2)}));
+}
+
+TEST_F(MobileAdsOnScreen, ADestroyedAdLeavesTheScreenWithoutClosing) {
+    Configure({});
+    auto ad = Loaded<InterstitialAd>();
+    ad->Show();
+    w.RunFrames(1);
+    ad->Destroy();
+    EXPECT_EQ(w.ads.ShownAd(), nullptr);
+    EXPECT_FALSE(w.ads.Press(body));
+    w.RunFor(2.0f);
+    EXPECT_EQ(journal.Lines.back(), At("Paid 2500 EUR", 1));
+}
+
+// Otherwise the one covered would never close.
+TEST_F(MobileAdsOnScreen, AnAdOpenedOverAnotherClosesIt) {
+    Configure({});
+    auto first = Loaded<InterstitialAd>();
+    auto second = LoadNow<InterstitialAd>(w, "unit");
+    start = w.Frame();
+    first->Show();
+    w.RunFrames(1);
+    second->Show();
+    w.RunFrames(2);
+    EXPECT_EQ(w.ads.ShownAd(), second.get());
+    EXPECT_EQ(journal.Lines.back(), At("Closed", 3));
+}
+
 // --- banners ---
 
 struct SizeCase {
@@ -361,6 +457,77 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{"WidthBeyondTheScreen", 400, 800, 1000, {400, 60}},
                       SizeCase{"LandscapeFollowsTheHeight", 800, 400, engine::AdSize::FULL_WIDTH, {800, 60}}),
     [](const auto& info) { return info.param.Name; });
+
+// On a screen that shows the ads the size counts its points, not its pixels.
+TEST(AdSizeAdaptive, FollowsTheScreenThatShowsTheAdsInItsPoints) {
+    AdsTestWorld w;
+    const std::pair<engine::AdScreen, engine::AdSize> cases[] = {{{1080, 1920, 2.625f}, {411, 62}},
+                                                                {{540, 960, 1.0f}, {540, 81}},
+                                                                {{300, 400, 1.0f}, {300, 50}},
+                                                                {{1280, 720, 1.0f}, {1280, 90}}};
+    for (const auto& [screen, expected] : cases) {
+        w.ads.SetScreen(screen);
+        EXPECT_EQ(engine::AdSize::GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(engine::AdSize::FULL_WIDTH),
+                  expected)
+            << screen.PixelWidth << " x " << screen.PixelHeight;
+    }
+}
+
+struct PlaceCase {
+    std::string Name;
+    engine::AdScreen Screen;
+    engine::AdSize Size;
+    engine::AdPosition Position;
+    engine::Rect Expected;
+};
+void PrintTo(const PlaceCase& c, std::ostream* out) { *out << c.Name; }
+
+class BannerPlace : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(BannerPlace, FollowsItsPositionAndTheScreensDensity) {
+    AdsTestWorld w;
+    engine::BannerView banner{"banner", GetParam().Size, GetParam().Position};
+    EXPECT_EQ(w.ads.PlaceOf(banner).Size, engine::Vector2(0.0f)) << "no screen";
+    w.ads.SetScreen(GetParam().Screen);
+    const engine::Rect place = w.ads.PlaceOf(banner);
+    EXPECT_EQ(place.Min, GetParam().Expected.Min);
+    EXPECT_EQ(place.Size, GetParam().Expected.Size);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BannerPlace,
+    ::testing::Values(PlaceCase{"BottomAcrossTheScreen", {540, 960, 1.0f}, {540, 81}, engine::AdPosition::Bottom, {{0, 0}, {540, 81}}},
+                      PlaceCase{"TwoPixelsAPoint", {1080, 1920, 2.0f}, {540, 81}, engine::AdPosition::Bottom, {{0, 0}, {1080, 162}}},
+                      PlaceCase{"NarrowerCentered", {600, 800, 1.0f}, {320, 50}, engine::AdPosition::Bottom, {{140, 0}, {320, 50}}},
+                      PlaceCase{"TopRight", {600, 800, 1.0f}, {320, 50}, engine::AdPosition::TopRight, {{280, 750}, {320, 50}}},
+                      PlaceCase{"Center", {600, 800, 1.0f}, {320, 50}, engine::AdPosition::Center, {{140, 375}, {320, 50}}},
+                      PlaceCase{"WiderThanTheScreen", {300, 480, 1.0f}, {540, 81}, engine::AdPosition::Bottom, {{0, 0}, {300, 81}}}),
+    [](const auto& info) { return info.param.Name; });
+
+// A press on a banner is its click, which comes as its other events do; presses elsewhere, or
+// where no screen shows the ads, are not the ads'.
+TEST(BannerViewTest, APressOnItIsItsClick) {
+    AdsTestWorld w;
+    engine::BannerView banner{"banner", {200, 50}, engine::AdPosition::Bottom};
+    banner.LoadAd({});
+    w.RunFor(1.0f);
+    int clicks = 0;
+    struct Listener {
+        int* Clicks;
+        void Clicked() { ++*Clicks; }
+    } listener{&clicks};
+    banner.OnAdClicked.Add<&Listener::Clicked>(&listener);
+    EXPECT_FALSE(w.ads.Press({200.0f, 50.0f}));
+    w.ads.SetScreen(engine::AdScreen{400, 800, 2.0f});
+    EXPECT_FALSE(w.ads.Press({200.0f, 101.0f}));
+    EXPECT_TRUE(w.ads.Press({200.0f, 99.0f}));
+    EXPECT_EQ(clicks, 0);
+    w.RunFrames(1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(w.ads.ActivityLines().back(), "Clicked Banner banner");
+    banner.Hide();
+    EXPECT_FALSE(w.ads.Press({200.0f, 50.0f}));
+}
 
 TEST(BannerViewTest, ShowsItselfOnceFilledAndLeavesTheScreenWhenDestroyed) {
     AdsTestWorld w;

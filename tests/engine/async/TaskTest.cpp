@@ -198,6 +198,27 @@ TEST_F(TaskTest, AwaitingAFinishedTaskGoesOnAtOnce) {
     EXPECT_EQ(got, 7);
 }
 
+TEST_F(TaskTest, AwaitingATaskThatHoldsNoOperationIsAnError) {
+    Task<int> given = Answer(0.5f);
+    Task<int> taken = std::move(given);
+    Task<int> empty;
+    bool resumed = false;
+    auto waiter = [&](Task<int>& task) -> FireAndForget {
+        co_await task;
+        resumed = true;
+    };
+    waiter(given);
+    waiter(empty);
+    EXPECT_FALSE(resumed);
+    EXPECT_EQ(log.Lines(LogLevel::Error),
+              std::vector<std::string>(2, "Awaiting a Task that holds no operation (empty or moved from)."));
+    Frames(31);
+    int answer = 0;
+    auto collect = [&](Task<int>& task) -> FireAndForget { answer = co_await task; };
+    collect(taken);
+    EXPECT_EQ(answer, 42);
+}
+
 TEST_F(TaskTest, TaskNobodyHoldsFinishesAndReportsItsFailure) {
     { Task<> dropped = Fail(); }
     Frames(1);

@@ -54,6 +54,26 @@ TEST(NavMeshAgent, ReachesItsDestinationAtAboutItsSpeed) {
     EXPECT_EQ(world.Agent->Velocity(), Vectors::Zero);
 }
 
+// Along the line where the mesh's tiles meet each step stays a step: the surface move there
+// once slid the agent to the far end of its polygon.
+TEST(NavMeshAgent, WalksAlongTheBorderOfTwoTilesStepByStep) {
+    AgentWorld world;
+    for (const float x : {0.0f, -2.6e-7f}) {
+        SCOPED_TRACE(x);
+        ASSERT_TRUE(world.Agent->Warp({x, 0, -6}));
+        world.Agent->SetSpeed(3.0f);
+        ASSERT_TRUE(world.Agent->SetDestination({0, 0, 6}));
+        float z = world.Position().z;
+        for (int frame = 0; frame < 300 && world.Agent->HasPath(); ++frame) {
+            world.Engine.Tick(NavigationWorld::DT);
+            EXPECT_NEAR(world.Position().z, z, 3.0f * NavigationWorld::DT + 1e-3f);
+            EXPECT_GE(world.Position().z, z - 1e-4f);
+            z = world.Position().z;
+        }
+        EXPECT_NEAR(world.Position().z, 6.0f, 0.01f);
+    }
+}
+
 TEST(NavMeshAgent, WalksAroundWhatIsNotWalkable) {
     NavigationWorld world;
     world.AddGround(-10, -10, 10, -2);

@@ -54,7 +54,7 @@ TEST(Collider, BoundsEncloseTheShapeAsPlaced) {
          },
          {-r2, -1, -r2},
          {r2, 1, r2}},
-        {"box centre turned with the object",
+        {"box center turned with the object",
          [](PhysicsScene& s) -> Collider& {
              auto& c = s.Box("B", {0, 0, 0}, {1, 1, 1});
              c.SetCenter({1, 0, 0});

@@ -74,7 +74,7 @@ TEST(PhysicsOverlap, FindsShapesThatTouchTheSphereAndNothingBeyond) {
     }
 }
 
-TEST(PhysicsOverlap, ScaleAndCentreFollowTheHierarchy) {
+TEST(PhysicsOverlap, ScaleAndCenterFollowTheHierarchy) {
     PhysicsScene scene;
     GameObject& parent = scene.Object("Parent", {10, 0, 0});
     parent.GetTransform().SetLocalScale({2, 2, 2});
@@ -83,7 +83,7 @@ TEST(PhysicsOverlap, ScaleAndCentreFollowTheHierarchy) {
     child.GetTransform().SetLocalPosition({0, 0, 1});  // world (12, 0, 0)
     auto& sphere = child.AddComponent<SphereCollider>();
     sphere.SetRadius(0.5f);          // world radius 1
-    sphere.SetCenter({0, 0, 0.5f});  // world centre (13, 0, 0)
+    sphere.SetCenter({0, 0, 0.5f});  // world center (13, 0, 0)
 
     EXPECT_EQ(scene.Overlap({15, 0, 0}, 1.0f), Names{"Child"});
     EXPECT_EQ(scene.Overlap({15.1f, 0, 0}, 1.0f), Names{});

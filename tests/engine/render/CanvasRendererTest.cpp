@@ -19,8 +19,6 @@ namespace {
 
 Color TextColour(WindowWorld& world, const std::string& path) { return world.Object(path).GetComponent<Text>()->GetColor(); }
 
-float Brightness(Pixel p) { return static_cast<float>(p.r + p.g + p.b) / (3.0f * 255.0f); }
-
 TEST(CanvasRenderer, APanelShowsItsCardTextsAndAButtonThatSinksWhileHeld) {
     WindowWorld world;
     world.Load();

@@ -117,6 +117,10 @@ TEST(SceneRenderer, ThePlayerShowsWhereTheMainCameraProjectsIt) {
 TEST(SceneRenderer, EnemiesShowWhereTheyAreProjected) {
     WindowWorld world;
     world.StartLevel(0.1f);
+    // The wave may start beyond the mesh's reach, far out of sight: one more enemy stands in view.
+    const Vector3 start = ServiceLocator::Resolve<PlayerSystem>()->Position();
+    ServiceLocator::Resolve<Enemy::Pool>()->Spawn(EnemyType::Normal,
+                                                  Enemy::SpawnData{start + Vector3{0.0f, 0.0f, 6.0f}, start, 0.5f});
     const Image first = world.Frame();
     const auto centre = [](const Enemy* enemy) { return WindowWorld::ShapeCentre(*enemy->GetComponent<ShapeRenderer>()); };
     const auto onScreen = [&](const Enemy* enemy) { return Inside(first, world.ScreenPoint(centre(enemy)), 30.0f); };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iostream>
 #include <sstream>
 
 #include <SDL2/SDL.h>
@@ -34,7 +35,7 @@ Vector2 WindowPoint(const Window& window, Vector2 screenPoint) {
 
 }  // namespace
 
-WindowWorld::WindowWorld(WorldData data) : TestWorld(data), _view(_window, "", 0, _neverStopped) {}
+WindowWorld::WindowWorld(WorldData data) : TestWorld(data), _view(_window, "", 0, _neverStopped, std::cerr) {}
 
 Image WindowWorld::Frame() {
     Camera* camera = Camera::Main();
@@ -63,6 +64,25 @@ bool WindowWorld::StepFor(float seconds) {
     while (Engine().GetClock().GameTime() < end)
         if (!Step()) return false;
     return true;
+}
+
+bool WindowWorld::StepUntil(const std::function<bool()>& condition, float maxSeconds) {
+    const double end = Engine().GetClock().GameTime() + maxSeconds;
+    while (!condition()) {
+        if (Engine().GetClock().GameTime() >= end || !Step()) return false;
+    }
+    return true;
+}
+
+void WindowWorld::Resize(int width, int height) {
+    SDL_Window* window = SDL_GetWindowFromID(_window.Id());
+    SDL_SetWindowMinimumSize(window, 1, 1);
+    SDL_SetWindowSize(window, width, height);
+    for (int polls = 0; _window.Width() != width || _window.Height() != height; ++polls) {
+        if (polls == 600) throw std::runtime_error("the window kept its size");
+        _window.PollEvents();
+        _window.WaitEvents(5);
+    }
 }
 
 Rect WindowWorld::ScreenRect(const RectTransform& rect) {
@@ -172,6 +192,8 @@ bool LooksLike(Pixel pixel, Color colour, float tolerance) {
            std::abs(static_cast<float>(pixel.g) / 255.0f / sum - colour.g / expected) < tolerance &&
            std::abs(static_cast<float>(pixel.b) / 255.0f / sum - colour.b / expected) < tolerance;
 }
+
+float Brightness(Pixel pixel) { return static_cast<float>(pixel.r + pixel.g + pixel.b) / (3.0f * 255.0f); }
 
 bool IsColour(Pixel pixel, Color colour, float tolerance) {
     return std::abs(static_cast<float>(pixel.r) / 255.0f - colour.r) < tolerance &&

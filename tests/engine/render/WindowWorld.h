@@ -2,9 +2,10 @@
 
 #include <csignal>
 #include <cstdint>
+#include <functional>
 #include <string>
 
-#include "WindowView.h"
+#include "window/WindowView.h"
 #include "engine/math/Math.h"
 #include "engine/render/Image.h"
 #include "engine/render/SceneRenderer.h"
@@ -33,6 +34,10 @@ public:
     // false once the window was asked to close.
     bool Step();
     bool StepFor(float seconds);
+    // Steps until the condition holds; false when it did not within the time, or the window closed.
+    bool StepUntil(const std::function<bool()>& condition, float maxSeconds);
+    // Gives the window that size, below its own minimum too, and waits until it has it.
+    void Resize(int width, int height);
 
     // Where an element's layout rectangle lies on the screen, in pixels.
     static engine::Rect ScreenRect(const engine::RectTransform& rect);
@@ -74,6 +79,7 @@ void PushQuit();
 
 // Whether a pixel shows the colour, lit or in shadow: the same mix of channels, not black.
 bool LooksLike(engine::Pixel pixel, engine::Color colour, float tolerance = 0.05f);
+float Brightness(engine::Pixel pixel);
 // Whether a pixel shows the colour as it is (unlit), channel by channel.
 bool IsColour(engine::Pixel pixel, engine::Color colour, float tolerance = 0.04f);
 // A point of a rectangle, at fractions of its size from its lower-left corner.

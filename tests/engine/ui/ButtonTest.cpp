@@ -3,14 +3,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "support/TestFile.h"
+#include "engine/assembly/EngineComponents.h"
 #include "engine/core/Engine.h"
-#include "engine/core/EngineComponents.h"
 #include "engine/core/SceneAssembler.h"
 #include "engine/input/InputComponents.h"
 #include "engine/resources/Json.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "support/TestFile.h"
 
 using namespace engine;
 

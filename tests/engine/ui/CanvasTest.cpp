@@ -3,15 +3,15 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/assembly/EngineComponents.h"
 #include "engine/core/Engine.h"
-#include "engine/core/EngineComponents.h"
 #include "engine/core/SceneAssembler.h"
 #include "engine/input/InputComponents.h"
-#include "engine/ui/Canvas.h"
 #include "engine/presentation/Camera.h"
 #include "engine/presentation/PresentationComponents.h"
 #include "engine/resources/AssetError.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -33,7 +33,7 @@ TEST(Canvas, OverlayCoversTheScreenInCanvasUnits) {
     auto* canvas = root.GetComponent<Canvas>();
     auto* rect = root.GetComponent<RectTransform>();
     EXPECT_EQ(rect->Size(), Vector2(600, 400));
-    EXPECT_EQ(root.GetTransform().Position(), Vector3(600, 400, 0)) << "the rectangle's centre on the screen's";
+    EXPECT_EQ(root.GetTransform().Position(), Vector3(600, 400, 0)) << "the rectangle's center on the screen's";
     // The corner element is placed against the laid-out canvas, though it was read before.
     const Vector3 corner = engine.GetScene().Find("Corner")->GetTransform().Position();
     EXPECT_EQ(corner, Vector3(1200 - 20, 800 - 40, 0));

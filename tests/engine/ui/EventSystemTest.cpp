@@ -56,12 +56,12 @@ struct Screen {
         engine.GetScene().Load();
     }
 
-    static void Panel(GameObject& object, Vector2 centre) {
+    static void Panel(GameObject& object, Vector2 center) {
         auto& rect = object.AddComponent<RectTransform>();
         rect.SetAnchorMin({0, 0});
         rect.SetAnchorMax({0, 0});
         rect.SetSizeDelta({200, 200});
-        rect.SetAnchoredPosition(centre);
+        rect.SetAnchoredPosition(center);
     }
 };
 

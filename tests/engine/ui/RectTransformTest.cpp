@@ -41,7 +41,7 @@ TEST(RectTransform, AnchoredPositionIsThePivotsOffsetFromTheAnchorReference) {
         Vector2 size;
     };
     const std::vector<Case> cases = {
-        {"centred point anchor", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {40, 20}, {10, -5}, {110, 45}, {40, 20}},
+        {"centered point anchor", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {40, 20}, {10, -5}, {110, 45}, {40, 20}},
         {"lower-left anchor", {0, 0}, {0, 0}, {0, 0}, {40, 20}, {10, 5}, {10, 5}, {40, 20}},
         {"upper-right anchor, pivot at the top", {1, 1}, {1, 1}, {0.5f, 1}, {40, 20}, {0, 0}, {200, 100}, {40, 20}},
         {"stretched, inset by the size delta", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-20, -10}, {0, 0}, {100, 50}, {180, 90}},
@@ -65,7 +65,7 @@ TEST(RectTransform, AnchoredPositionIsThePivotsOffsetFromTheAnchorReference) {
 TEST(RectTransform, LocalPositionAndAnchoredPositionAreOnePlace) {
     Layout layout;
     layout.child.SetLocalPosition({30, 40, 7});
-    ExpectNear(layout.child.AnchoredPosition(), {-70, -10}, "from the parent's centre");
+    ExpectNear(layout.child.AnchoredPosition(), {-70, -10}, "from the parent's center");
     layout.child.SetAnchoredPosition({0, 0});
     EXPECT_EQ(layout.child.LocalPosition(), Vector3(100, 50, 7)) << "the depth stays";
 }
@@ -149,7 +149,7 @@ TEST(RectTransform, CameraMapsScreenPointsThroughItsProjection) {
 
     Vector2 local;
     ASSERT_TRUE(RectTransform::ScreenPointToLocalPointInRectangle(rect, {400, 300}, &camera, local));
-    ExpectNear(local, {0, 0}, "the centre of the view");
+    ExpectNear(local, {0, 0}, "the center of the view");
     ASSERT_TRUE(RectTransform::ScreenPointToLocalPointInRectangle(rect, {800, 450}, &camera, local));
     ExpectNear(local, {400, 150}, "right edge, a quarter up");
     ExpectNear(RectTransform::WorldToScreenPoint(&camera, {400, 150, 300}), {800, 450}, "world to screen");

@@ -127,6 +127,22 @@ TEST_F(LevelDataRead, FieldsLeftOutTakeTheCodeDefaults) {
     EXPECT_FLOAT_EQ(blankWave->Waves[0].SpawnTimeAfterLevelStart, 0.0f);
 }
 
+// Waves out of order, before the level start or without enemies are the spawner's to play.
+TEST_F(LevelDataRead, WavesAreTakenInTheOrderAndWithTheCountsAuthored) {
+    folder.Write("Data/Levels/Level_1", R"({"type": "LevelData", "PlayerProperties": "Data/Player/Good", "Waves": [
+            {"SpawnTimeAfterLevelStart": 12, "EnemyNumber": 1},
+            {"SpawnTimeAfterLevelStart": 2, "EnemyNumber": 0},
+            {"SpawnTimeAfterLevelStart": -2, "EnemyNumber": -5}]})");
+    const LevelData* level = engine::Resources::Load<LevelData>(LevelPath(1));
+    ASSERT_NE(level, nullptr);
+    ASSERT_EQ(level->Waves.size(), 3u);
+    EXPECT_FLOAT_EQ(level->Waves[0].SpawnTimeAfterLevelStart, 12.0f);
+    EXPECT_FLOAT_EQ(level->Waves[1].SpawnTimeAfterLevelStart, 2.0f);
+    EXPECT_EQ(level->Waves[1].EnemyNumber, 0);
+    EXPECT_FLOAT_EQ(level->Waves[2].SpawnTimeAfterLevelStart, -2.0f);
+    EXPECT_EQ(level->Waves[2].EnemyNumber, -5);
+}
+
 TEST_F(LevelDataRead, AMissingLevelOrAnotherTypeGivesNone) {
     EXPECT_EQ(engine::Resources::Load<LevelData>(LevelPath(9)), nullptr);
     EXPECT_EQ(engine::Resources::Load<LevelData>("Data/Player/Good"), nullptr);
@@ -169,19 +185,8 @@ const BadLevelCase BAD_LEVEL_CASES[] = {
      {"field 'Waves[0].EnemyNumber' must be an integer"}},
     {"WaveWithoutACount", R"({"type": "LevelData", "PlayerProperties": "Data/Player/Good", "Waves": [{}]})",
      {"field 'Waves[0].EnemyNumber' is missing"}},
-    {"WaveOfNoEnemies", R"({"type": "LevelData", "PlayerProperties": "Data/Player/Good", "Waves": [{"EnemyNumber": 0}]})",
-     {"field 'Waves[0].EnemyNumber' must be from 1 to 10000 (it is 0)"}},
-    {"WaveOfMinusFive", R"({"type": "LevelData", "PlayerProperties": "Data/Player/Good", "Waves": [{"EnemyNumber": -5}]})",
-     {"field 'Waves[0].EnemyNumber' must be from 1 to 10000 (it is -5)"}},
     {"WaveOfAMillion", R"({"type": "LevelData", "PlayerProperties": "Data/Player/Good", "Waves": [{"EnemyNumber": 1000000}]})",
-     {"field 'Waves[0].EnemyNumber' must be from 1 to 10000 (it is 1000000)"}},
-    {"WaveBeforeTheStart", R"({"type": "LevelData", "PlayerProperties": "Data/Player/Good",
-        "Waves": [{"SpawnTimeAfterLevelStart": -2, "EnemyNumber": 1}]})",
-     {"field 'Waves[0].SpawnTimeAfterLevelStart' must be at least 0 (it is -2)"}},
-    {"WaveBeforeTheOneAheadOfIt", R"({"type": "LevelData", "PlayerProperties": "Data/Player/Good",
-        "Waves": [{"SpawnTimeAfterLevelStart": 12, "EnemyNumber": 1}, {"SpawnTimeAfterLevelStart": 2, "EnemyNumber": 1}]})",
-     {"field 'Waves[1].SpawnTimeAfterLevelStart' must not be earlier than the wave before it (it is 2, the wave before "
-      "starts at 12)"}},
+     {"field 'Waves[0].EnemyNumber' must be at most 10000 (it is 1000000)"}},
     {"DifficultyBeyondAnyNumber", R"({"type": "LevelData", "PlayerProperties": "Data/Player/Good", "DifficultyMultiplier": 1e400})",
      {"damaged JSON", "number overflow"}},
     {"DifficultyBeyondAFloat", R"({"type": "LevelData", "PlayerProperties": "Data/Player/Good", "DifficultyMultiplier": 1e39})",

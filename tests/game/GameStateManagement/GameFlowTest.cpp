@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <fstream>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -9,11 +13,13 @@
 #include "GameStateManagement/GameStateManager.h"
 #include "Utilities/Events.h"
 #include "Utilities/ServiceLocator.h"
-#include "engine/storage/FileWriter.h"
+#include "engine/resources/Json.h"
 #include "engine/storage/Storage.h"
 #include "engine/ui/Text.h"
-#include "support/TestWorld.h"
+#include "engine/writer/FileWriter.h"
 #include "support/TestFolder.h"
+#include "support/TestWorld.h"
+#include "support/TextFile.h"
 #include "support/ThrownMessage.h"
 
 namespace {
@@ -188,6 +194,70 @@ TEST_F(GameFlowTest, DeadEnemyGoesBackToItsPoolAfterTheDelay) {
     world.RunFor(0.1f);
     EXPECT_FALSE(dead->GetGameObject().ActiveSelf());
     EXPECT_EQ(world.Save().CurrentLevelProgress.DefeatedEnemiesNumber, 1);
+}
+
+// A wave timetable the spawner cannot keep as authored: what of it the spawner plays, and the
+// level plays on to its result.
+struct WaveCase {
+    const char* Name;
+    std::string Waves;  // the level's "Waves", as authored
+    float InWaveDelay;
+    int WavesStarted;   // times OnWaveSpawned was raised
+    int EnemiesPlaced;
+    int ErrorLines;     // each "Delay does not allow a negative delay."
+};
+
+int WavesStarted = 0;
+void CountWave() { ++WavesStarted; }
+
+int EnemiesPlaced(TestWorld& world) {
+    int placed = 0;
+    for (const Enemy* enemy : world.Scene().Find("Pool_Enemy_Normal")->GetComponentsInChildren<Enemy>(true))
+        placed += enemy->SpawnCount();
+    return placed;
+}
+
+TEST(LevelWaves, WhatTheSpawnerCannotPlayAsAuthoredEndsOrThinsTheTimetableAndTheLevelPlaysOn) {
+    auto wave = [](double at, int enemies) {
+        return fmt::format(R"({{"EnemiesType": "Normal", "SpawnTimeAfterLevelStart": {}, "EnemyNumber": {}}})", at, enemies);
+    };
+    const WaveCase cases[] = {
+        {"waves as authored", fmt::format("[{}, {}]", wave(0, 2), wave(1, 1)), 0.3f, 2, 3, 0},
+        {"a wave listed after a later one ends the timetable there",
+         fmt::format("[{}, {}, {}, {}]", wave(0, 2), wave(2, 1), wave(1, 1), wave(3, 1)), 0.3f, 2, 3, 1},
+        {"a first wave before the level start ends the timetable at once", fmt::format("[{}, {}]", wave(-1, 2), wave(1, 1)),
+         0.3f, 0, 0, 1},
+        {"a wave of 0 enemies places none and is still announced", fmt::format("[{}, {}]", wave(0, 0), wave(1, 2)), 0.3f, 2, 2, 0},
+        {"a wave of fewer than 0 enemies places none and is still announced", fmt::format("[{}, {}]", wave(0, -5), wave(1, 1)),
+         0.3f, 2, 1, 0},
+        {"a negative in-wave delay ends each wave after its first enemy", fmt::format("[{}, {}]", wave(0, 3), wave(1, 3)), -0.3f,
+         2, 2, 2},
+        {"a level without waves spawns nothing", "[]", 0.3f, 0, 0, 0},
+    };
+    for (const WaveCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TestWorld world;
+        world.Author("Resources/Data/Levels/Level_1.json",
+                     R"({"type": "LevelData", "PlayerProperties": "Data/Player/PlayerProperties_Level1", "Waves": )" + c.Waves + "}");
+        engine::Json settings = engine::Json::parse(ReadText(world.AssetsFolder() / "Resources/Settings/GameSettings.json"));
+        settings["EnemySettings"]["InWaveSpawnDelayInSeconds"] = c.InWaveDelay;
+        world.Author("Resources/Settings/GameSettings.json", settings.dump(4));
+        WavesStarted = 0;
+        Events::Enemies::OnWaveSpawned.Subscribe<&CountWave>();
+        world.Load();
+        world.Tick();
+        world.PressPanel();
+        world.RunFor(COUNTDOWN);
+        ASSERT_TRUE(world.RunUntil([&] { return world.OpenPanel() != nullptr; }, 3.0f));
+        Events::Enemies::OnWaveSpawned.Unsubscribe<&CountWave>();
+
+        EXPECT_EQ(PanelKind(world), "Won");
+        EXPECT_EQ(world.Engine().Failure(), std::nullopt);
+        EXPECT_EQ(WavesStarted, c.WavesStarted);
+        EXPECT_EQ(EnemiesPlaced(world), c.EnemiesPlaced);
+        EXPECT_EQ(world.Log().Lines(engine::LogLevel::Error),
+                  std::vector<std::string>(static_cast<std::size_t>(c.ErrorLines), "Delay does not allow a negative delay."));
+    }
 }
 
 class ClearPersistentData : public ::testing::Test {

@@ -16,7 +16,7 @@
 #include "Utilities/Events.h"
 #include "Utilities/ServiceLocator.h"
 #include "engine/core/SceneAssembler.h"
-#include "engine/storage/FileWriter.h"
+#include "engine/writer/FileWriter.h"
 #include "support/TestWorld.h"
 
 namespace {

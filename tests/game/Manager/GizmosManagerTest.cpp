@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/presentation/Gizmos.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ protected:
 
     Journal Draw() {
         journal.clear();
-        engine.DrawGizmos();
+        engine::Gizmos::DrawScene(scene);
         return journal;
     }
 

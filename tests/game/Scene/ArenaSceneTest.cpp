@@ -18,7 +18,7 @@ TEST(ArenaScene, TheOnScreenStickSteersThePlayer) {
     ASSERT_NE(player, nullptr);
     const engine::Vector3 start = player->Position();
 
-    const engine::Vector2 stick{250.0f, 300.0f};  // where the scene lays the stick out
+    const engine::Vector2 stick{250.0f, 550.0f};  // where the scene lays the stick out
     auto& events = engine::EventSystem::Current();
     events.PointerDown(stick);
     events.PointerMove(stick + engine::Vector2{100.0f, 0.0f});  // full right

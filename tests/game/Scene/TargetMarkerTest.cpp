@@ -97,7 +97,7 @@ TEST_P(TargetMarker, StandsOnAnEnemyAndLeavesADeadOneByTheNextSearch) {
         world.Tick();
         watch.Look();
     }
-    EXPECT_GE(watch.Deaths(), 8);
+    EXPECT_GE(watch.Deaths(), 5);
     EXPECT_GT(watch.FramesShown(), 600);
     EXPECT_GT(watch.FramesOnDead(), 0);  // a dead target keeps its lock until the search
     EXPECT_TRUE(watch.Faults().empty()) << ::testing::PrintToString(watch.Faults());

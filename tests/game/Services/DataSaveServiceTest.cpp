@@ -18,8 +18,8 @@
 #include "WriteCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
-#include "engine/storage/FileWriter.h"
 #include "engine/storage/Storage.h"
+#include "engine/writer/FileWriter.h"
 
 using engine::Storage;
 
@@ -88,9 +88,12 @@ TEST_F(DataSaveServiceTest, MembersUnknownToTheRecordAreIgnored) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
-// A whole record whose `path` member is replaced by `value` (or left out when it is empty).
+// The record the tables below start from: nothing in it is a default.
+SaveData Valuable() { return Record(Progress(3, true, 4, 35), Progress(2, true, 9, 60), 97); }
+
+// The valuable record's text with its `path` member set to `value`, or left out when `value` is empty.
 std::string RecordWith(const std::string& path, const std::string& value) {
-    engine::Json json = Record(Progress(2, true, 4, 35), Progress(2, true, 9, 60), 19).ToJson();
+    engine::Json json = Valuable().ToJson();
     const auto dot = path.find('.');
     engine::Json& owner = dot == std::string::npos ? json : json[path.substr(0, dot)];
     const std::string key = dot == std::string::npos ? path : path.substr(dot + 1);
@@ -99,6 +102,105 @@ std::string RecordWith(const std::string& path, const std::string& value) {
     else
         owner[key] = engine::Json::parse(value);
     return json.dump(4);
+}
+
+// The valuable record with one change made to it.
+template <typename F>
+SaveData ValuableBut(F change) {
+    SaveData data = Valuable();
+    change(data);
+    return data;
+}
+
+TEST_F(DataSaveServiceTest, WhatCanBeKeptOfARecordIsKept) {
+    struct Case {
+        std::string Text;
+        SaveData Expected;
+        const char* Warning;  // part of the one warning line; none when empty
+    };
+    const Case cases[] = {
+        // Members left out keep their defaults, at every level of the record, without a word.
+        {"{}", SaveData{}, ""},
+        {RecordWith("CurrentLevelProgress", ""), ValuableBut([](SaveData& d) { d.CurrentLevelProgress = {}; }), ""},
+        {RecordWith("PreviousLevelProgress", ""), ValuableBut([](SaveData& d) { d.PreviousLevelProgress = {}; }), ""},
+        {RecordWith("TotalDefeatedEnemiesNumber", ""), ValuableBut([](SaveData& d) { d.TotalDefeatedEnemiesNumber = 0; }), ""},
+        {RecordWith("CurrentLevelProgress.CurrentHealth", ""),
+         ValuableBut([](SaveData& d) { d.CurrentLevelProgress.CurrentHealth = 0; }), ""},
+        {RecordWith("CurrentLevelProgress.LevelNumber", ""),
+         ValuableBut([](SaveData& d) { d.CurrentLevelProgress.LevelNumber = 1; }), ""},
+        {RecordWith("PreviousLevelProgress.IsCurrentLevelStarted", ""),
+         ValuableBut([](SaveData& d) { d.PreviousLevelProgress.IsCurrentLevelStarted = false; }), ""},
+        {RecordWith("PreviousLevelProgress.DefeatedEnemiesNumber", ""),
+         ValuableBut([](SaveData& d) { d.PreviousLevelProgress.DefeatedEnemiesNumber = 0; }), ""},
+        // A value its field cannot take: that field alone takes its default, with a warning.
+        {RecordWith("CurrentLevelProgress.DefeatedEnemiesNumber", "-4"),
+         ValuableBut([](SaveData& d) { d.CurrentLevelProgress.DefeatedEnemiesNumber = 0; }),
+         "field 'CurrentLevelProgress.DefeatedEnemiesNumber' must be at least 0 (it is -4); it keeps its default, 0"},
+        {RecordWith("TotalDefeatedEnemiesNumber", "-1"), ValuableBut([](SaveData& d) { d.TotalDefeatedEnemiesNumber = 0; }),
+         "field 'TotalDefeatedEnemiesNumber' must be at least 0 (it is -1); it keeps its default, 0"},
+        {RecordWith("PreviousLevelProgress.CurrentHealth", "-40"),
+         ValuableBut([](SaveData& d) { d.PreviousLevelProgress.CurrentHealth = 0; }),
+         "field 'PreviousLevelProgress.CurrentHealth' must be at least 0 (it is -40); it keeps its default, 0"},
+        {RecordWith("CurrentLevelProgress.LevelNumber", "0"), ValuableBut([](SaveData& d) { d.CurrentLevelProgress.LevelNumber = 1; }),
+         "field 'CurrentLevelProgress.LevelNumber' must be at least 1 (it is 0); it keeps its default, 1"},
+        {RecordWith("PreviousLevelProgress.LevelNumber", "-3"),
+         ValuableBut([](SaveData& d) { d.PreviousLevelProgress.LevelNumber = 1; }),
+         "field 'PreviousLevelProgress.LevelNumber' must be at least 1 (it is -3); it keeps its default, 1"},
+        {RecordWith("CurrentLevelProgress.LevelNumber", "2.5"), ValuableBut([](SaveData& d) { d.CurrentLevelProgress.LevelNumber = 1; }),
+         "field 'CurrentLevelProgress.LevelNumber' must be an integer; it keeps its default, 1"},
+        {RecordWith("TotalDefeatedEnemiesNumber", "2147483648"), ValuableBut([](SaveData& d) { d.TotalDefeatedEnemiesNumber = 0; }),
+         "field 'TotalDefeatedEnemiesNumber' is out of range: 2147483648 does not fit in a 32-bit integer; it keeps its default, 0"},
+        {RecordWith("TotalDefeatedEnemiesNumber", R"("five")"), ValuableBut([](SaveData& d) { d.TotalDefeatedEnemiesNumber = 0; }),
+         "field 'TotalDefeatedEnemiesNumber' must be an integer; it keeps its default, 0"},
+        {RecordWith("PreviousLevelProgress.IsCurrentLevelStarted", "1"),
+         ValuableBut([](SaveData& d) { d.PreviousLevelProgress.IsCurrentLevelStarted = false; }),
+         "field 'PreviousLevelProgress.IsCurrentLevelStarted' must be true or false; it keeps its default, false"},
+        {RecordWith("CurrentLevelProgress", "3"), ValuableBut([](SaveData& d) { d.CurrentLevelProgress = {}; }),
+         "field 'CurrentLevelProgress' must be an object; its fields keep their defaults"},
+        {RecordWith("PreviousLevelProgress", "null"), ValuableBut([](SaveData& d) { d.PreviousLevelProgress = {}; }),
+         "field 'PreviousLevelProgress' must be an object; its fields keep their defaults"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        for (const std::string& name : folder.Names()) folder.Remove(name);
+        log.Clear();
+        folder.Write(c.Text);
+
+        auto service = MakeService();
+        bool found = false;
+        service.Initialize(found);
+
+        EXPECT_TRUE(found);
+        EXPECT_EQ(service.Data()->ToJson(), c.Expected.ToJson());
+        EXPECT_EQ(folder.Names(), (std::vector<std::string>{"PlayerData"}));
+        EXPECT_EQ(folder.Read(), c.Text) << "nothing is written before the next save";
+        if (std::string{c.Warning}.empty()) {
+            EXPECT_TRUE(log.Lines().empty());
+            continue;
+        }
+        ASSERT_EQ(log.Entries().size(), 1u);
+        EXPECT_EQ(log.Entries()[0].Level, engine::LogLevel::Warning);
+        EXPECT_EQ(log.Entries()[0].Text, folder.File() + ": " + c.Warning);
+    }
+}
+
+TEST_F(DataSaveServiceTest, EachFieldItsFieldCannotTakeIsALineOfItsOwn) {
+    engine::Json json = Valuable().ToJson();
+    json["CurrentLevelProgress"]["LevelNumber"] = 0;
+    json["CurrentLevelProgress"]["DefeatedEnemiesNumber"] = -4;
+    json["TotalDefeatedEnemiesNumber"] = -1;
+    folder.Write(json.dump(4));
+    auto service = MakeService();
+    bool found = false;
+    service.Initialize(found);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(service.Data()->ToJson(), Record(Progress(1, true, 0, 35), Progress(2, true, 9, 60), 0).ToJson());
+    const std::vector<std::string> warnings = log.Lines(engine::LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 3u);
+    EXPECT_NE(warnings[0].find("'CurrentLevelProgress.LevelNumber'"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[1].find("'CurrentLevelProgress.DefeatedEnemiesNumber'"), std::string::npos) << warnings[1];
+    EXPECT_NE(warnings[2].find("'TotalDefeatedEnemiesNumber'"), std::string::npos) << warnings[2];
+    EXPECT_EQ(log.Lines().size(), 3u);
 }
 
 TEST_F(DataSaveServiceTest, DamagedFileIsKeptAsideWithOneErrorLineAndLoadsAsNoData) {
@@ -115,26 +217,9 @@ TEST_F(DataSaveServiceTest, DamagedFileIsKeptAsideWithOneErrorLineAndLoadsAsNoDa
         {"42", "the root must be an object"},
         {"null", "the root must be an object"},
         {R"("progress")", "the root must be an object"},
-        {"{}", "'CurrentLevelProgress' is missing"},
-        {RecordWith("PreviousLevelProgress", ""), "'PreviousLevelProgress' is missing"},
-        {RecordWith("TotalDefeatedEnemiesNumber", ""), "'TotalDefeatedEnemiesNumber' is missing"},
-        {RecordWith("CurrentLevelProgress.CurrentHealth", ""), "'CurrentLevelProgress.CurrentHealth' is missing"},
-        {RecordWith("TotalDefeatedEnemiesNumber", R"("five")"), "'TotalDefeatedEnemiesNumber' must be an integer"},
-        {RecordWith("CurrentLevelProgress", "3"), "'CurrentLevelProgress' must be an object"},
-        {RecordWith("CurrentLevelProgress", "null"), "'CurrentLevelProgress' must be an object"},
-        {RecordWith("PreviousLevelProgress.IsCurrentLevelStarted", "1"),
-         "'PreviousLevelProgress.IsCurrentLevelStarted' must be true or false"},
-        {RecordWith("CurrentLevelProgress.LevelNumber", "2.5"), "'CurrentLevelProgress.LevelNumber' must be an integer"},
-        // Out of range: for the file, and for the record.
+        // Numbers beyond what the text's reader holds: the file is no JSON it can take.
         {R"({"TotalDefeatedEnemiesNumber": 1e400})", "number overflow"},
         {R"({"CurrentLevelProgress": {"DefeatedEnemiesNumber": -1e999}})", "number overflow"},
-        {RecordWith("TotalDefeatedEnemiesNumber", "2147483648"), "does not fit in a 32-bit integer"},
-        {RecordWith("CurrentLevelProgress.LevelNumber", "0"), "'CurrentLevelProgress.LevelNumber' must be at least 1 (it is 0)"},
-        {RecordWith("PreviousLevelProgress.CurrentHealth", "-40"),
-         "'PreviousLevelProgress.CurrentHealth' must be at least 0 (it is -40)"},
-        {RecordWith("CurrentLevelProgress.DefeatedEnemiesNumber", "-4"),
-         "'CurrentLevelProgress.DefeatedEnemiesNumber' must be at least 0 (it is -4)"},
-        {RecordWith("TotalDefeatedEnemiesNumber", "-1"), "'TotalDefeatedEnemiesNumber' must be at least 0 (it is -1)"},
         // Deep enough to exhaust the stack of whoever walks the tree.
         {deep, "nested deeper than 128 levels"},
     };

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/storage/FileWriter.h"
 #include "engine/storage/Storage.h"
+#include "engine/writer/FileWriter.h"
 #include "support/TempFolder.h"
 
 // A fresh persistent data folder for one test, removed afterwards. What it tells of the folder

@@ -12,6 +12,7 @@
 #include "Utilities/ServiceLocator.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/writer/FileWriter.h"
 #include "game/Services/SaveFileFolder.h"
 
 inline constexpr float DT = 1.0f / 60.0f;
@@ -35,10 +36,15 @@ inline SaveData Record(LevelProgressData current, LevelProgressData previous, in
     return data;
 }
 
-// An engine on a save folder of its own, with the log captured, run at a fixed dt.
+// An engine on a save folder of its own, with the log captured, run at a fixed dt. Each frame's
+// writes land before the next frame, as on a disk faster than a frame, so that no save waits
+// long enough to be replaced by the next one and every save is a write to count.
 struct SaveRun {
     void RunFrames(int frames) {
-        for (int i = 0; i < frames; ++i) engine.Tick(DT);
+        for (int i = 0; i < frames; ++i) {
+            engine.Tick(DT);
+            engine.System<engine::FileWriter>().Wait();
+        }
     }
     void RunFor(float seconds) { RunFrames(static_cast<int>(std::lround(seconds / DT))); }
 

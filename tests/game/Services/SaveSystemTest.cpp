@@ -21,8 +21,8 @@
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/resources/AssetReader.h"
-#include "engine/storage/FileWriter.h"
 #include "engine/storage/Storage.h"
+#include "engine/writer/FileWriter.h"
 #include "support/ThrownMessage.h"
 
 namespace {
@@ -218,17 +218,17 @@ TEST_F(SaveSystemTest, LevelEndAdvancesSnapshotsResetsSavesAndStopsAutoSaveBefor
     }
 }
 
-TEST_F(SaveSystemTest, FatalHitLeavesThePreviousHealthInTheSnapshotAndFullHealthInTheCurrentRecord) {
+TEST_F(SaveSystemTest, FatalHitLeavesNoHealthInTheSnapshotAndFullHealthInTheCurrentRecord) {
     StartGame();
     StartLevel();
     Events::Player::OnDamageTake.Raise(110, 40);
 
     // The killing blow: the death ends the level inside the hit, before the hit is reported.
-    // The report comes after its level and changes nothing.
+    // The report comes after its level and goes to the snapshot of that level.
     Events::GameStates::OnLevelEnd.Raise(false);
     Events::Player::OnDamageTake.Raise(40, 0);
 
-    const std::string expected = Text(Record(Progress(1, false, 0, LEVEL_MAX_HEALTH), Progress(1, true, 0, 40), 0));
+    const std::string expected = Text(Record(Progress(1, false, 0, LEVEL_MAX_HEALTH), Progress(1, true, 0, 0), 0));
     EXPECT_EQ(Memory(), expected);
     Events::OnApplicationPause.Raise();
     EXPECT_EQ(folder.Read(), expected);

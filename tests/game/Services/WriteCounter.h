@@ -3,8 +3,8 @@
 #include <atomic>
 
 #include "engine/core/Engine.h"
-#include "engine/storage/FileWriter.h"
 #include "engine/storage/Storage.h"
+#include "engine/writer/FileWriter.h"
 
 // Counts the completed writes of Storage::WriteAllText while it lives. The writes land on the
 // engine's writer thread; a count is taken once every write asked for so far has ended.

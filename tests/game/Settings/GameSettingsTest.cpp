@@ -191,6 +191,15 @@ TEST_F(GameSettingsRead, EveryFieldComesFromItsMember) {
     EXPECT_EQ(settings->SaveSettings->SaveIntervalInSeconds, 11);
 }
 
+// The spawner's wait rejects it as each wave plays, which then ends after its first enemy.
+TEST_F(GameSettingsRead, ANegativeInWaveDelayIsTakenAsAuthored) {
+    engine::Json json = MinimalSettings();
+    json["EnemySettings"]["InWaveSpawnDelayInSeconds"] = -0.3;
+    const GameSettings* settings = Load(json);
+    ASSERT_NE(settings, nullptr);
+    EXPECT_FLOAT_EQ(settings->EnemySettings->InWaveSpawnDelayInSeconds, -0.3f);
+}
+
 TEST_F(GameSettingsRead, KeysKeepTheirAuthoredOrder) {
     engine::Json json = MinimalSettings();
     json["EnemySettings"]["HitTimePerAnimation"] = engine::Json::parse(R"({"Attack2": 0.75, "Attack1": 0.25})");
@@ -309,14 +318,14 @@ const std::vector<BadSettingsCase>& BadSettingsCases() {
          "field 'EnemySettings.HitTimePerAnimation.Attack2' must be at least 0 (it is -0.6)"},
         {"PushBelowZero", "/EnemySettings/BaseImpulseDistance", Json(-1),
          "field 'EnemySettings.BaseImpulseDistance' must be at least 0 (it is -1)"},
-        {"SpawnDelayBelowZero", "/EnemySettings/InWaveSpawnDelayInSeconds", Json(-0.3),
-         "field 'EnemySettings.InWaveSpawnDelayInSeconds' must be at least 0 (it is -0.3)"},
         {"DespawnDelayBelowZero", "/EnemySettings/DespawnDelayAfterDead", Json(-1),
          "field 'EnemySettings.DespawnDelayAfterDead' must be at least 0 (it is -1)"},
         {"SpawnRadiusBelowZero", "/EnemySettings/SpawnWaveRadius", Json(-2),
          "field 'EnemySettings.SpawnWaveRadius' must be at least 0 (it is -2)"},
         {"PathUpdatesBelowZero", "/EnemySettings/AgentSetDestinationMinRate", Json(-0.2),
-         "field 'EnemySettings.AgentSetDestinationMinRate' must be at least 0 (it is -0.2)"},
+         "field 'EnemySettings.AgentSetDestinationMinRate' must be greater than 0 (it is -0.2)"},
+        {"PathUpdatesEveryFrame", "/EnemySettings/AgentSetDestinationMinRate", Json(0),
+         "field 'EnemySettings.AgentSetDestinationMinRate' must be greater than 0 (it is 0)"},
         {"LongestPathUpdateBelowTheShortest", "/EnemySettings/AgentSetDestinationMaxRate", Json(0.1),
          "field 'EnemySettings.AgentSetDestinationMaxRate' must be at least 0.2 (it is 0.1)"},
         {"NoDistanceForTheLongestUpdate", "/EnemySettings/AgentMaxDistanceForMaxUpdateRate", Json(0),

@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         PanelCase{"WonLastLevel", Record(Progress(3, false, 0, 100), Progress(2, false, 4, 90), 10),
                   LevelPlay{true, 2, {40}, false}, UIPanelType::RestartGame, {"Level 1", "2", "12", "40 / 150"}},
         PanelCase{"Lost", Record(Progress(2, false, 0, 100), Progress(1, false, 5, 80), 5),
-                  LevelPlay{false, 1, {30}, true}, UIPanelType::Dead, {"Level 2", "1", "6", "30 / 150"}}),
+                  LevelPlay{false, 1, {30}, true}, UIPanelType::Dead, {"Level 2", "1", "6", "0 / 150"}}),
     [](const auto& info) { return info.param.Name; });
 
 // Notes what a handler subscribed after the UI manager finds when the panel button is pressed.
@@ -185,6 +185,35 @@ TEST_F(UIManagerLevelEnd, FailureEndsTheTaskInTheLogAndOpensNoPanel) {
     EXPECT_EQ(s.log.Lines(engine::LogLevel::Error).size(), 1u);
     EXPECT_TRUE(s.OpenPanels().empty());
 }
+
+struct LeaveCase {
+    const char* Name;
+    void (*Leave)(UIScene&);
+};
+
+void PrintTo(const LeaveCase& c, std::ostream* out) { *out << c.Name; }
+
+class UIManagerLeftDuringThePopupDelay : public UIManagerLevelEnd, public ::testing::WithParamInterface<LeaveCase> {};
+
+// A manager switched off or gone while it waits after a loss touches nothing when the wait ends:
+// no result line, no panel, no ad.
+TEST_P(UIManagerLeftDuringThePopupDelay, DoesNothingWhenTheDelayEnds) {
+    Events::GameStates::OnLevelEnd.Raise(false);
+    s.RunFor(1.0f);
+    GetParam().Leave(s);
+    s.RunFor(3.0f);
+
+    EXPECT_EQ(InfoLines(), (std::vector<std::string>{"LEVEL END"}));
+    EXPECT_EQ(s.AdRequests(), 0);
+    EXPECT_TRUE(s.log.Lines(engine::LogLevel::Error).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UIManagerLeftDuringThePopupDelay,
+    ::testing::Values(LeaveCase{"Disabled", [](UIScene& s) { s.manager->SetEnabled(false); }},
+                      LeaveCase{"Deactivated", [](UIScene& s) { s.manager->GetGameObject().SetActive(false); }},
+                      LeaveCase{"Destroyed", [](UIScene& s) { s.scene.Destroy(s.manager->GetGameObject()); }}),
+    [](const ::testing::TestParamInfo<LeaveCase>& info) { return std::string{info.param.Name}; });
 
 struct AdCase {
     std::string Name;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "Utilities/EnhancedOnScreenStick.h"
+#include "engine/assembly/EngineComponents.h"
 #include "engine/core/Engine.h"
-#include "engine/core/EngineComponents.h"
 #include "engine/core/SceneAssembler.h"
 #include "engine/input/InputAction.h"
 #include "engine/input/InputComponents.h"
@@ -30,23 +30,23 @@ Json Node(const std::string& name, Json components, Json children = Json::array(
     return {{"name", name}, {"components", std::move(components)}, {"children", std::move(children)}};
 }
 
-Json CentredRect(float size) {
+Json CenteredRect(float size) {
     return {{"type", "RectTransform"}, {"anchorMin", {0.5, 0.5}}, {"anchorMax", {0.5, 0.5}},
             {"anchoredPosition", {0, 0}}, {"sizeDelta", {size, size}}};
 }
 
 // A square screen of 1000 pixels; the stick's touch area of 400 x 400 canvas units sits at the
-// canvas's centre, the background is anchored at the stick's pivot and the handle at the
-// background's centre, so the background's centre starts at the screen's centre.
+// canvas's center, the background is anchored at the stick's pivot and the handle at the
+// background's center, so the background's center starts at the screen's center.
 Json StickTree(const Json& stickFields, float scaleFactor) {
     Json stick = stickFields;
     stick["type"] = "EnhancedOnScreenStick";
     stick["background"] = "Stick/Background";
     stick["handle"] = "Stick/Background/Handle";
     Json canvas = {{"type", "Canvas"}, {"scaleFactor", scaleFactor}, {"pixelSize", {1000, 1000}}};
-    Json handle = Node("Handle", Json::array({CentredRect(40)}));
-    Json background = Node("Background", Json::array({CentredRect(100)}), Json::array({handle}));
-    Json stickNode = Node("Stick", Json::array({CentredRect(400), stick}), Json::array({background}));
+    Json handle = Node("Handle", Json::array({CenteredRect(40)}));
+    Json background = Node("Background", Json::array({CenteredRect(100)}), Json::array({handle}));
+    Json stickNode = Node("Stick", Json::array({CenteredRect(400), stick}), Json::array({background}));
     return Node("Canvas", Json::array({canvas, Json{{"type", "RectTransform"}}}), Json::array({stickNode}));
 }
 
@@ -68,8 +68,8 @@ public:
 
     Vector2 Value() const { return InputSystem::Current().Control(STICK_PATH).ReadValue(); }
     Vector2 BackgroundOnScreen() const { return Vector2{background->GetTransform().Position()}; }
-    // The screen point `offset` canvas units from the screen's centre.
-    Vector2 FromCentre(Vector2 offset) const { return Vector2{500.0f} + offset * canvas->ScaleFactor(); }
+    // The screen point `offset` canvas units from the screen's center.
+    Vector2 FromCenter(Vector2 offset) const { return Vector2{500.0f} + offset * canvas->ScaleFactor(); }
 
     void Press(Vector2 screen) { stick->OnPointerDown(Event(screen)); }
     void Drag(Vector2 screen) { stick->OnDrag(Event(screen)); }
@@ -96,7 +96,7 @@ TEST(EnhancedOnScreenStick, ValueIsTheOffsetInRangesWithDeadZoneAndClampToLength
         Vector2 value;
     };
     const std::vector<Case> cases = {
-        {{9, 0}, {0, 0}},           // inside the dead zone: zero, handle centred
+        {{9, 0}, {0, 0}},           // inside the dead zone: zero, handle centered
         {{10, 0}, {0.2f, 0}},       // on its edge: sent as it is
         {{40, 0}, {0.8f, 0}},
         {{0, -25}, {0, -0.5f}},
@@ -107,11 +107,11 @@ TEST(EnhancedOnScreenStick, ValueIsTheOffsetInRangesWithDeadZoneAndClampToLength
     };
     StickWorld world{{{"deadZone", 0.2}, {"movementRange", 50}}};
     for (const Case& c : cases) {
-        world.Press(world.FromCentre(c.offset));
+        world.Press(world.FromCenter(c.offset));
         ExpectNear(world.Value(), c.value, "value");
         ExpectNear(world.handle->AnchoredPosition(), c.value * 50.0f, "handle");
         ExpectNear(world.BackgroundOnScreen(), Vector2{500.0f}, "a fixed background stays");
-        world.Release(world.FromCentre(c.offset));
+        world.Release(world.FromCenter(c.offset));
     }
 }
 
@@ -133,7 +133,7 @@ TEST(EnhancedOnScreenStick, AxisOptionsMaskTheOffsetBeforeTheDeadZone) {
     };
     for (const Case& c : cases) {
         StickWorld world{{{"axisOptions", c.axis}, {"deadZone", 0.7}, {"movementRange", 50}}};
-        world.Press(world.FromCentre(c.offset));
+        world.Press(world.FromCenter(c.offset));
         ExpectNear(world.Value(), c.value, std::string{c.axis} + " value");
         ExpectNear(world.handle->AnchoredPosition(), c.value * 50.0f, std::string{c.axis} + " handle");
     }
@@ -142,22 +142,22 @@ TEST(EnhancedOnScreenStick, AxisOptionsMaskTheOffsetBeforeTheDeadZone) {
 TEST(EnhancedOnScreenStick, OnlyADynamicStickFollowsAFingerBeyondItsRange) {
     struct Case {
         const char* type;
-        Vector2 backgroundAfterFarDrag;  // canvas units from the screen's centre
+        Vector2 backgroundAfterFarDrag;  // canvas units from the screen's center
         Vector2 valueAfterSmallMove;     // the finger 40 units left of its far place
     };
     const std::vector<Case> cases = {
-        {"Fixed", {0, 0}, {1, 0}},        // 60 units from the unmoved centre: still clamped
+        {"Fixed", {0, 0}, {1, 0}},        // 60 units from the unmoved center: still clamped
         {"Floating", {0, 0}, {1, 0}},     // a drag never moves a floating stick
-        {"Dynamic", {50, 0}, {0.2f, 0}},  // measured from the new centre
+        {"Dynamic", {50, 0}, {0.2f, 0}},  // measured from the new center
     };
     for (const Case& c : cases) {
         StickWorld world{{{"stickType", c.type}, {"movementRange", 50}}};
-        world.Press(world.FromCentre({0, 0}));
-        world.Drag(world.FromCentre({100, 0}));
+        world.Press(world.FromCenter({0, 0}));
+        world.Drag(world.FromCenter({100, 0}));
         ExpectNear(world.Value(), {1, 0}, std::string{c.type} + " far value");
         ExpectNear(world.handle->AnchoredPosition(), {50, 0}, std::string{c.type} + " handle on the rim");
-        ExpectNear(world.BackgroundOnScreen(), world.FromCentre(c.backgroundAfterFarDrag), std::string{c.type} + " background");
-        world.Drag(world.FromCentre({60, 0}));
+        ExpectNear(world.BackgroundOnScreen(), world.FromCenter(c.backgroundAfterFarDrag), std::string{c.type} + " background");
+        world.Drag(world.FromCenter({60, 0}));
         ExpectNear(world.Value(), c.valueAfterSmallMove, std::string{c.type} + " next value");
     }
 }
@@ -177,9 +177,9 @@ TEST(EnhancedOnScreenStick, ScaleFactorTurnsScreenPixelsIntoCanvasUnits) {
     ExpectNear(world.BackgroundOnScreen(), {600, 500}, "background on screen");
 }
 
-TEST(EnhancedOnScreenStick, FixedStickMeasuresFromItsAuthoredPlaceAtAnOffCentrePress) {
+TEST(EnhancedOnScreenStick, FixedStickMeasuresFromItsAuthoredPlaceAtAnOffCenterPress) {
     StickWorld world{{{"movementRange", 50}}};
-    world.Press(world.FromCentre({-20, 10}));
+    world.Press(world.FromCenter({-20, 10}));
     ExpectNear(world.Value(), {-0.4f, 0.2f}, "value at the press");
     ExpectNear(world.BackgroundOnScreen(), {500, 500}, "background");
 }
@@ -187,25 +187,25 @@ TEST(EnhancedOnScreenStick, FixedStickMeasuresFromItsAuthoredPlaceAtAnOffCentreP
 TEST(EnhancedOnScreenStick, FloatingAndDynamicSticksJumpUnderTheFingerAndStayAfterRelease) {
     for (const char* type : {"Floating", "Dynamic"}) {
         StickWorld world{{{"stickType", type}, {"movementRange", 50}}};
-        const Vector2 press = world.FromCentre({120, -70});
+        const Vector2 press = world.FromCenter({120, -70});
         world.Press(press);
         ExpectNear(world.BackgroundOnScreen(), press, std::string{type} + " background under the finger");
         ExpectNear(world.Value(), {0, 0}, std::string{type} + " value at the press");
         world.Drag(press + Vector2{25, 0});
-        ExpectNear(world.Value(), {0.5f, 0}, std::string{type} + " value from the new centre");
+        ExpectNear(world.Value(), {0.5f, 0}, std::string{type} + " value from the new center");
         world.Release(press + Vector2{25, 0});
         ExpectNear(world.Value(), {0, 0}, std::string{type} + " released value");
-        ExpectNear(world.handle->AnchoredPosition(), {0, 0}, std::string{type} + " handle centred");
+        ExpectNear(world.handle->AnchoredPosition(), {0, 0}, std::string{type} + " handle centered");
         ExpectNear(world.BackgroundOnScreen(), press, std::string{type} + " background left in place");
     }
 }
 
-TEST(EnhancedOnScreenStick, ReleaseSendsZeroAndCentresTheHandle) {
+TEST(EnhancedOnScreenStick, ReleaseSendsZeroAndCentersTheHandle) {
     StickWorld world{{{"movementRange", 50}}};
-    world.Press(world.FromCentre({30, 30}));
-    world.Drag(world.FromCentre({-80, 0}));
+    world.Press(world.FromCenter({30, 30}));
+    world.Drag(world.FromCenter({-80, 0}));
     ExpectNear(world.Value(), {-1, 0}, "dragged");
-    world.Release(world.FromCentre({-80, 0}));
+    world.Release(world.FromCenter({-80, 0}));
     ExpectNear(world.Value(), {0, 0}, "released");
     ExpectNear(world.handle->AnchoredPosition(), {0, 0}, "handle");
     ExpectNear(world.BackgroundOnScreen(), {500, 500}, "background");
@@ -242,7 +242,7 @@ TEST(EnhancedOnScreenStick, ControlPathComesFromEditorDataAlsoUnderTheOlderKey) 
     {
         StickWorld world{{{"controlPath", "<Gamepad>/rightStick"}}};
         EXPECT_EQ(world.stick->ControlPath(), "<Gamepad>/rightStick");
-        world.Press(world.FromCentre({25, 0}));
+        world.Press(world.FromCenter({25, 0}));
         EXPECT_EQ(InputSystem::Current().Control("<Gamepad>/rightStick").ReadValue(), Vector2(0.5f, 0));
     }
     StickWorld both{{{"internalControlPath", "<Gamepad>/leftStick"}, {"controlPath", "<Gamepad>/rightStick"}}};
@@ -251,7 +251,7 @@ TEST(EnhancedOnScreenStick, ControlPathComesFromEditorDataAlsoUnderTheOlderKey) 
 
 TEST(EnhancedOnScreenStick, DisablingTheStickReturnsItsControlToZero) {
     StickWorld world{{{"movementRange", 50}}};
-    world.Press(world.FromCentre({25, 0}));
+    world.Press(world.FromCenter({25, 0}));
     ExpectNear(world.Value(), {0.5f, 0}, "pressed");
     world.stick->SetEnabled(false);
     ExpectNear(world.Value(), {0, 0}, "disabled");
@@ -265,17 +265,17 @@ TEST(EnhancedOnScreenStick, TouchReachesTheMovementActionThroughTheEventSystem) 
     move.Enable();
     EventSystem& events = EventSystem::Current();
 
-    events.PointerDown(world.FromCentre({0, 0}));
-    events.PointerMove(world.FromCentre({30, 40}));
+    events.PointerDown(world.FromCenter({0, 0}));
+    events.PointerMove(world.FromCenter({30, 40}));
     world.engine.Tick(1.0f / 60.0f);
     EXPECT_EQ(move.Phase(), InputActionPhase::Performed);
     ExpectNear(move.ReadValue<Vector2>(), {0.6f, 0.8f}, "action value");
 
-    events.PointerMove(world.FromCentre({600, 0}));  // far outside the touch area: still the stick's drag
+    events.PointerMove(world.FromCenter({600, 0}));  // far outside the touch area: still the stick's drag
     world.engine.Tick(1.0f / 60.0f);
     ExpectNear(move.ReadValue<Vector2>(), {1, 0}, "dragged outside");
 
-    events.PointerUp(world.FromCentre({600, 0}));
+    events.PointerUp(world.FromCenter({600, 0}));
     world.engine.Tick(1.0f / 60.0f);
     EXPECT_EQ(move.Phase(), InputActionPhase::Canceled);
     world.engine.Tick(1.0f / 60.0f);

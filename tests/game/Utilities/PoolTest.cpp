@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Data/BulletType.h"
 #include "Data/EnemyType.h"
-#include "GameElements/Weapon/BulletType.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 

@@ -35,13 +35,13 @@ engine::FireAndForget EnemySpawner::WavesSpawnLoop() {
         co_await engine::Delay(wave.SpawnTimeAfterLevelStart - previousStart, _cts.Token());
         previousStart = wave.SpawnTimeAfterLevelStart;
         const engine::Vector3 p = _playerSystem->Position();
-        const engine::Vector3 centre = ChooseWaveCentre(p);
-        EnemiesSpawnLoop(wave, centre - p);
+        const engine::Vector3 center = ChooseWaveCenter(p);
+        EnemiesSpawnLoop(wave, center - p);
         Events::Enemies::OnWaveSpawned.Raise();
     }
 }
 
-engine::Vector3 EnemySpawner::ChooseWaveCentre(engine::Vector3 playerPosition) const {
+engine::Vector3 EnemySpawner::ChooseWaveCenter(engine::Vector3 playerPosition) const {
     // The number is drawn for every wave; the velocity is looked at only below the multiplier.
     if (engine::Random::Value() < _levelData->DifficultyMultiplier) {
         const engine::Vector3 velocity = _playerSystem->Velocity();
@@ -55,9 +55,9 @@ engine::FireAndForget EnemySpawner::EnemiesSpawnLoop(WaveData waveData, engine::
     for (int i = 0; i < waveData.EnemyNumber; ++i) {
         const engine::Vector3 p = _playerSystem->Position();
         const engine::Vector3 candidate = p + distance + engine::Random::InsideUnitSphere() * _enemySettings->SpawnWaveRadius;
-        engine::Vector3 hit;
-        engine::Vector3 position = candidate;
-        if (!engine::NavMesh::SamplePosition(candidate, hit, NAVMESH_SEARCH_DISTANCE)) {
+        // On the mesh found: the candidate itself may lie under the floor or beyond the ground's edge.
+        engine::Vector3 position;
+        if (!engine::NavMesh::SamplePosition(candidate, position, NAVMESH_SEARCH_DISTANCE)) {
             GizmosManager::AddDrawAction([candidate] { engine::Gizmos::DrawCube(candidate, engine::Vector3{DEBUG_CUBE_SIZE}); });
             position = engine::Vectors::Zero;
         }

@@ -32,7 +32,7 @@ private:
 
     engine::FireAndForget WavesSpawnLoop();
     engine::FireAndForget EnemiesSpawnLoop(WaveData waveData, engine::Vector3 distance);
-    engine::Vector3 ChooseWaveCentre(engine::Vector3 playerPosition) const;
+    engine::Vector3 ChooseWaveCenter(engine::Vector3 playerPosition) const;
 
     LevelProgressData _progressData;
     const LevelData* _levelData = nullptr;

@@ -6,6 +6,4 @@
 class EnemyStartState final : public EnemyStateBase {
 public:
     explicit EnemyStartState(const EnemyStateController::StateParams& stateParams) : EnemyStateBase(stateParams) {}
-
-    const EnemyStateController::StateParams& GetStateParams() const { return StateParams; }
 };

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Data/GameState.h"
 #include "GameElements/Character/Enemy/EnemyStateController.h"
-#include "GameStateManagement/GameState.h"
 #include "Utilities/StateMachine/StateBase.h"
 
 // The base of the enemy's states; they do nothing unless a state overrides it.

@@ -24,7 +24,6 @@ public:
     void Initialize();
 
     bool IsInitialized() const { return _isInitialized; }
-    const StateParams& GetStateParams() const { return _stateParams; }
     // The machine; none before Initialize.
     GAME::Utilities::StateMachine::StateMachine<EnemyState>* GetStateMachine() const { return _stateMachine.get(); }
 

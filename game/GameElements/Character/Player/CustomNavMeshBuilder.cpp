@@ -1,6 +1,7 @@
 #include "GameElements/Character/Player/CustomNavMeshBuilder.h"
 
 #include <stdexcept>
+#include <string>
 
 #include "GameElements/Character/Player/PlayerSystem.h"
 #include "Utilities/Events.h"
@@ -9,8 +10,8 @@
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshBuilder.h"
-#include "engine/navigation/NavMeshEditorData.h"
 #include "engine/navigation/NavMeshSurface.h"
+#include "engine/resources/VectorField.h"
 
 void CustomNavMeshBuilder::Awake() {
     _playerSystem = ServiceLocator::Resolve<PlayerSystem>();
@@ -29,6 +30,8 @@ void CustomNavMeshBuilder::OnEnable() {
 void CustomNavMeshBuilder::OnDisable() {
     Events::GameStates::OnLevelStarted.Unsubscribe<&CustomNavMeshBuilder::Activate>(this);
     Events::GameStates::OnLevelEnd.Unsubscribe<&CustomNavMeshBuilder::Deactivate>(this);
+    // It no longer hears the level end, which would stop the loop.
+    _cts.Cancel();
 }
 
 // The loop's waits must not outlive this object.
@@ -64,7 +67,15 @@ void CustomNavMeshBuilder::BuildNavMesh() {
 
 void CustomNavMeshBuilder::ReadEditorData(const engine::ComponentReader& reader) {
     reader.Link("_surface", _surface, true);
-    reader.Value("_updateRate", _updateRate);
-    reader.Value("_distanceThreshold", _distanceThreshold);
-    engine::NavMeshEditorData::ReadVector(reader, "_navMeshBuildSize", _navMeshBuildSize);
+    // The loop waits this long between its checks; no wait would check without end.
+    reader.Value("_updateRate", _updateRate, engine::Above(0.0f));
+    reader.Value("_distanceThreshold", _distanceThreshold, engine::AtLeast(0.0f));
+    _navMeshBuildSize = engine::ReadVector3(reader.Fields(), "_navMeshBuildSize", _navMeshBuildSize, engine::Above(0.0f));
+    // How many tiles the box covers depends on the surface's voxel and tile sizes.
+    const engine::AssetReader fields = reader.Fields();
+    reader.Check([this, fields] {
+        if (!_surface) return;
+        const std::string problem = engine::NavMeshBuilder::BoxTooLarge(_surface->GetBuildSettings(), _navMeshBuildSize);
+        if (!problem.empty()) fields.Fail("_navMeshBuildSize", "is too large: the box " + problem);
+    });
 }

@@ -20,7 +20,7 @@ class PlayerSystem;
 
 // Keeps one navigation-mesh data object in the navigation world and, while a level runs,
 // rebuilds it in the background inside a box around the player whenever the player has moved
-// far enough from the centre of the last rebuild.
+// far enough from the center of the last rebuild.
 class CustomNavMeshBuilder : public engine::Component {
 public:
     void ReadEditorData(const engine::ComponentReader& reader);

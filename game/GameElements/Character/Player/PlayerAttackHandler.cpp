@@ -80,6 +80,8 @@ engine::FireAndForget PlayerAttackHandler::TargetSelectionWithOverlapTimer() {
     const engine::CancellationToken token = _CancellationTokenSource->Token();
     while (_isActive) {
         co_await engine::Delay(_overlapCheckRate, token);
+        // Switched off, the handler picks no target until the next level starts it again.
+        if (!IsActiveAndEnabled()) co_return;
         RecalculateMostSuitableTarget();
     }
 }
@@ -88,7 +90,7 @@ engine::FireAndForget PlayerAttackHandler::ShootTarget() {
     const engine::CancellationToken token = _CancellationTokenSource->Token();
     // The one-frame waits are not cancellable; this keeps them from resuming into a freed handler.
     const std::shared_ptr<const bool> alive = AliveFlag();
-    while (*alive && _isActive) {
+    while (*alive && _isActive && IsActiveAndEnabled()) {
         if (_currentTarget && _currentTarget->IsAlive()) {
             if (_aimingProgressRatio <= _playerSettings->AimingProgressShootingThreshold) {
                 co_await engine::NextFrame();

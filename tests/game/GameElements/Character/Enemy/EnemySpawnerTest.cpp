@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ TEST(EnemySpawner, KeepsTheLevelsWaveTimetable) {
          0.3f, NEVER, {2.0}, {2.0}, 1, 1},
         {"a negative in-wave delay ends each wave after its first enemy", {Wave(0.0f, 3), Wave(1.0f, 3)}, -0.3f,
          NEVER, {FRAME, 1.0}, {FRAME, 1.0}, 2, 2},
+        {"an in-wave delay that is not a number ends each wave after its first enemy", {Wave(0.0f, 3), Wave(1.0f, 3)},
+         std::numeric_limits<float>::quiet_NaN(), NEVER, {FRAME, 1.0}, {FRAME, 1.0}, 2, 2},
         {"a reset during a wave places nothing more and returns every enemy", {Wave(0.0f, 5), Wave(4.0f, 2)}, 0.3f,
          0.7, {FRAME}, {FRAME, 0.3, 0.6}, 0, 0},
     };
@@ -91,6 +94,52 @@ TEST(EnemySpawner, KeepsTheLevelsWaveTimetable) {
         int active = 0;
         for (const Enemy* enemy : Instances()) active += enemy->GetGameObject().ActiveSelf();
         EXPECT_EQ(active, c.ActiveAtTheEnd);
+    }
+}
+
+struct PlacementCase {
+    const char* Name;
+    engine::Vector3 Center;  // the wave's spawn point, with no spread around it
+    engine::Vector3 Expected;
+    float Tolerance;
+};
+
+// An enemy stands where the navigation mesh is: at the nearest point of it to the place drawn,
+// or at the origin when the mesh is nowhere near.
+TEST(EnemySpawner, PlacesEachEnemyOnTheNearestPointOfTheMesh) {
+    // Ground walkable from -10 to 10, less the build's agent radius at the edge. The places
+    // under and above it lie beyond the reach of the straight walk's look for the floor.
+    const PlacementCase cases[] = {
+        {"under the floor", {3.0f, -6.0f, 2.0f}, {3.0f, 0.0f, 2.0f}, 0.1f},
+        {"above the floor", {-4.0f, 5.0f, -5.0f}, {-4.0f, 0.0f, -5.0f}, 0.1f},
+        {"beyond the ground's edge", {14.0f, 0.0f, 1.0f}, {9.5f, 0.0f, 1.0f}, 0.5f},
+        {"far from any mesh", {60.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 0.0f},
+    };
+    for (const PlacementCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EnemyWorld world;
+        world.Settings.SpawnWaveRadius = 0.0f;
+        world.Settings.BaseSpeed = 0.0f;  // the enemy stays where it was placed
+        world.Start();
+        world.BuildGround({-10.0f, -10.0f}, {10.0f, 10.0f});
+        // A returned enemy, whose agent is off: nothing but the spawner puts it on the ground.
+        world.Despawn(world.Spawn());
+        engine::GameObject& point = engine::Engine::Current().GetScene().CreateGameObject("SpawnPoint");
+        point.GetTransform().SetPosition(c.Center);
+        EnemySpawner spawner;
+        spawner.Initialize({&point.GetTransform()});
+        LevelData level;
+        level.Waves = {Wave(0.0f, 1)};
+        spawner.Reinitialize(LevelProgressData{}, level, false);
+        world.Tick(2);
+
+        const Enemy* placed = nullptr;
+        for (const Enemy* enemy : Instances())
+            if (enemy->GetGameObject().ActiveSelf()) placed = enemy;
+        ASSERT_NE(placed, nullptr);
+        EXPECT_NEAR(placed->Position().x, c.Expected.x, c.Tolerance);
+        EXPECT_NEAR(placed->Position().y, c.Expected.y, c.Tolerance);
+        EXPECT_NEAR(placed->Position().z, c.Expected.z, c.Tolerance);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "GameElements/Character/Animators/EnemyAnimatorController.h"
 #include "engine/animation/Animator.h"
+#include "engine/memory/Arena.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/presentation/ShapeRenderer.h"
 #include "engine/resources/Resources.h"
@@ -179,6 +180,29 @@ TEST_F(EnemyTest, AHitLeansTheBodyAKillingHitLaysItDownUntilTheReturnAndARespawn
     Enemy& again = world.Spawn({3.0f, 0.0f, 0.0f});
     EXPECT_EQ(StateOf(again), "Locomotion");
     EXPECT_FLOAT_EQ(BodyHeight(again), standing);
+}
+
+// The pool's creation hook builds the tree and its blackboard inside the instance's arena, and
+// later lives take nothing more from it.
+TEST_F(EnemyTest, APooledEnemyKeepsItsPartsInItsOwnArenaAcrossItsLives) {
+    engine::Arena* arena = enemy->GetGameObject().GetArena();
+    ASSERT_NE(arena, nullptr);
+    const EnemyBehaviourTree& tree = enemy->GetBehaviourTree();
+    for (const void* part : {static_cast<const void*>(enemy), static_cast<const void*>(&tree),
+                             static_cast<const void*>(&tree.GetBlackBoard()), static_cast<const void*>(&EnemyWorld::HealthOf(*enemy)),
+                             static_cast<const void*>(&EnemyWorld::Agent(*enemy)), static_cast<const void*>(enemy->Animator)})
+        EXPECT_TRUE(arena->Contains(part));
+    const std::size_t used = arena->BytesInUse();
+
+    enemy->TakeDamage(50, RIGHT, HIT_SPEED);
+    world.RunFor(1.0f);
+    world.Despawn(*enemy);
+    world.Tick();
+    Enemy& again = world.Spawn({3.0f, 0.0f, 0.0f});
+    ASSERT_EQ(&again, enemy);
+    world.RunFor(1.0f);
+    EXPECT_EQ(again.GetGameObject().GetArena(), arena);
+    EXPECT_EQ(arena->BytesInUse(), used);
 }
 
 TEST_F(EnemyTest, ReturnDuringAPushStopsItAtItsEndPoint) {

@@ -71,6 +71,15 @@ public:
     }
     void StartLevel() { Events::GameStates::OnLevelStarted.Raise(); }
     void EndLevel() { Events::GameStates::OnLevelEnd.Raise(true); }
+    // Starts a level with the player far from the last center, so it rebuilds at once; returns
+    // where the player stands.
+    Vector3 StartLevelAwayFromTheLastCenter() {
+        const Vector3 start = Data().SourceBounds().Center + Vector3{30, 0, 0};
+        MovePlayer(start);
+        StartLevel();
+        return start;
+    }
+    CustomNavMeshBuilder& Builder() { return *Scene().Find("NavMeshBuilder")->GetComponent<CustomNavMeshBuilder>(); }
 
     engine::LogCapture Log;
 
@@ -105,7 +114,7 @@ TEST(CustomNavMeshBuilder, TheFirstLevelRebuildsAtOnceAroundThePlayer) {
     EXPECT_TRUE(world.Log.Lines(engine::LogLevel::Error).empty());
 }
 
-TEST(CustomNavMeshBuilder, RebuildsOnceThePlayerIsThresholdFarFromTheLastCentre) {
+TEST(CustomNavMeshBuilder, RebuildsOnceThePlayerIsThresholdFarFromTheLastCenter) {
     struct Case {
         const char* Name;
         Vector3 Move;
@@ -117,14 +126,12 @@ TEST(CustomNavMeshBuilder, RebuildsOnceThePlayerIsThresholdFarFromTheLastCentre)
         {"exactly the threshold", {3.0f, 0, 0}, true},
         {"beyond it, vertically", {0, 3.5f, 0}, true},
     };
-    // One level per case, each starting far from the last centre, so it rebuilds at once.
+    // One level per case, each starting far from the last center, so it rebuilds at once.
     BuilderWorld world;
     std::uint64_t requests = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        const Vector3 start = world.Data().SourceBounds().Center + Vector3{30, 0, 0};
-        world.MovePlayer(start);
-        world.StartLevel();
+        const Vector3 start = world.StartLevelAwayFromTheLastCenter();
         ASSERT_TRUE(world.RunUntilBuilt());
         EXPECT_EQ(world.Requests(), ++requests);
         world.MovePlayer(start + c.Move);
@@ -162,14 +169,14 @@ TEST(CustomNavMeshBuilder, StopsAtTheLevelEndAndStartsAgainAtTheNextLevel) {
     Vector3 hit;
     EXPECT_TRUE(engine::NavMesh::SamplePosition(SPAWN_POINT, hit, 0.5f));
 
-    // The next level starts where the player stands now, far from the last centre.
+    // The next level starts where the player stands now, far from the last center.
     world.StartLevel();
     EXPECT_EQ(world.Requests(), 2u);
     ASSERT_TRUE(world.RunUntilBuilt());
     EXPECT_EQ(world.Data().SourceBounds().Center, Vector3(40, 0, 40));
     world.EndLevel();
 
-    // A level starting near the last centre keeps the mesh it has.
+    // A level starting near the last center keeps the mesh it has.
     world.MovePlayer({41, 0, 41});
     world.StartLevel();
     world.RunFor(0.5f);
@@ -178,6 +185,42 @@ TEST(CustomNavMeshBuilder, StopsAtTheLevelEndAndStartsAgainAtTheNextLevel) {
     world.RunFor(0.15f);
     EXPECT_EQ(world.Requests(), 3u);
     world.EndLevel();
+}
+
+// Switched off, the builder no longer hears the level end, so its loop must end with it.
+TEST(CustomNavMeshBuilder, SwitchedOffDuringALevelItRebuildsNoMoreAndStartsAgainWhenBackOn) {
+    struct Case {
+        const char* Name;
+        void (*Switch)(CustomNavMeshBuilder&, bool on);
+    };
+    const Case cases[] = {
+        {"the builder disabled", [](CustomNavMeshBuilder& builder, bool on) { builder.SetEnabled(on); }},
+        {"its object deactivated",
+         [](CustomNavMeshBuilder& builder, bool on) { builder.GetGameObject().SetActive(on); }},
+    };
+    BuilderWorld world;
+    std::uint64_t requests = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const Vector3 start = world.StartLevelAwayFromTheLastCenter();
+        ASSERT_TRUE(world.RunUntilBuilt());
+        EXPECT_EQ(world.Requests(), ++requests);
+
+        c.Switch(world.Builder(), false);
+        const Vector3 away = start + Vector3{0, 0, 20};
+        world.MovePlayer(away);
+        world.RunFor(1.0f);
+        EXPECT_EQ(world.Requests(), requests);
+
+        c.Switch(world.Builder(), true);
+        world.EndLevel();
+        world.StartLevel();
+        EXPECT_EQ(world.Requests(), ++requests);
+        ASSERT_TRUE(world.RunUntilBuilt());
+        EXPECT_EQ(world.Data().SourceBounds().Center, away);
+        world.EndLevel();
+    }
+    EXPECT_TRUE(world.Log.Lines(engine::LogLevel::Error).empty());
 }
 
 TEST(CustomNavMeshBuilder, WithoutASurfaceEachLevelsLoopEndsWithAnError) {

@@ -335,6 +335,39 @@ TEST(PlayerAttackHandler, StopsAtTheLevelEndKeepingTheLockAndRestartsCleanAtTheN
     EXPECT_TRUE(world.Scene.Log.Lines(engine::LogLevel::Error).empty());
 }
 
+// Switched off, the handler neither picks targets nor fires, also through a level that starts
+// while it is off; back on, the next level attacks again.
+TEST(PlayerAttackHandler, SwitchedOffItNeitherSelectsNorFiresUntilALevelStartsWithItOn) {
+    AttackHandlerScene world;
+    Enemy& enemy = world.Scene.SpawnEnemy({0, 0, 3});
+    world.Scene.StartLevel();
+    world.Tick(FIRST_PASS_FRAME + 10);  // locked, and mid-way through an attack-rate wait
+    ASSERT_EQ(world.ShotFrames.size(), 1u);
+    ASSERT_TRUE(world.IsLockedOn(enemy));
+
+    world.Scene.Handler->SetEnabled(false);
+    Enemy& weaker = world.Scene.SpawnEnemy({0, 0, 2}, 1);  // the target a selection pass would take
+    world.Tick(3 * FIRST_PASS_FRAME);
+    EXPECT_EQ(world.ShotFrames.size(), 1u);
+    EXPECT_EQ(world.Locks, std::vector<bool>{true});
+    EXPECT_TRUE(world.IsLockedOn(enemy));
+
+    world.Scene.EndLevel();
+    world.Scene.StartLevel();  // releases the lock
+    world.Tick(3 * FIRST_PASS_FRAME);
+    EXPECT_EQ(world.ShotFrames.size(), 1u);
+    EXPECT_EQ(world.Locks, (std::vector<bool>{true, false}));
+
+    world.Scene.Handler->SetEnabled(true);
+    world.Scene.EndLevel();
+    world.Scene.StartLevel();
+    world.Tick(FIRST_PASS_FRAME + 30);
+    EXPECT_EQ(world.Locks, (std::vector<bool>{true, false, true}));
+    EXPECT_TRUE(world.IsLockedOn(weaker));
+    EXPECT_GE(world.ShotFrames.size(), 2u);
+    EXPECT_TRUE(world.Scene.Log.Lines(engine::LogLevel::Error).empty());
+}
+
 TEST(PlayerAttackHandler, ALevelStartWithoutALockedTargetAnnouncesNothing) {
     AttackHandlerScene world;
     world.Scene.StartLevel();

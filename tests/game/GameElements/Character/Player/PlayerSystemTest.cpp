@@ -222,9 +222,9 @@ TEST_P(KillingBlowTest, EndsTheLevelBeforeTheBloodAndAnnouncesZero) {
     EXPECT_EQ(seen[2].Event, "OnDamageTake");
     EXPECT_EQ(seen[2].BloodEffects, 1u);
     EXPECT_EQ(seen[2].Health, 0);
-    // The level end copied the record before the blow; the blow's late report left the
-    // fresh record at full health.
-    EXPECT_EQ(world.Save().PreviousLevelProgress.CurrentHealth, remaining);
+    // The level end copied the record before the blow; the blow's late report went to that
+    // copy and left the fresh record at full health.
+    EXPECT_EQ(world.Save().PreviousLevelProgress.CurrentHealth, 0);
     EXPECT_EQ(world.Save().CurrentLevelProgress.CurrentHealth, player->Properties->MaxHealth);
 
     EXPECT_FALSE(player->IsAlive());
@@ -270,7 +270,7 @@ TEST_F(PlayerSystemTest, DrawsWhereItWillBeInTwoSeconds) {
     Start();
     StartLevel();
     agent->SetVelocity({1.0f, 0.0f, -2.0f});
-    world.Engine().DrawGizmos();
+    engine::Gizmos::DrawScene(world.Engine().GetScene());
     const Vector3 expected = player->Position() + Vector3{2.0f, 0.0f, -4.0f};
     int found = 0;
     for (const engine::Gizmos::Drawn& drawn : engine::Gizmos::LastPass()) {

@@ -50,10 +50,11 @@ BehaviourTree::NodeState MoveToPlayerTask::Evaluate() {
 }
 
 // Along the enemy's facing, at the height of the ground wherever the mesh reaches: the facing
-// leans towards the player's height, and a wave places its enemies up to its radius above or
-// below the floor, so without the ground the walk would hang in the air or run under it.
+// leans towards the player's height, so without the ground the walk would hang in the air or
+// run under it. Its agent, though off, keeps it out of the other characters.
 void MoveToPlayerTask::WalkStraight(Enemy& enemy) {
-    engine::Vector3 next = enemy.Position() + enemy.Forward() * enemy.AgentSpeed() * engine::Time::DeltaTime();
+    const engine::Vector3 walk = enemy.Forward() * enemy.AgentSpeed() * engine::Time::DeltaTime();
+    engine::Vector3 next = enemy.Position() + Params.Agent->ClearMove(walk);
     engine::Vector3 ground;
     if (engine::NavMesh::SamplePosition(next, ground, engine::NavMeshAgent::PLACEMENT_DISTANCE)) next.y = ground.y;
     enemy.SetPosition(next);

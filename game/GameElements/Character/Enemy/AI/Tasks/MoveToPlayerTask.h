@@ -20,7 +20,7 @@ public:
 private:
     static constexpr float GUN_LENGTH = 1.1f;
 
-    static void WalkStraight(Enemy& enemy);
+    void WalkStraight(Enemy& enemy);
     // The re-path interval grows with the squared player distance, from min to max.
     void RecalculateDestinationUpdateRate();
 

@@ -9,6 +9,7 @@
 #include "GameElements/Character/Enemy/AI/Tasks/CheckForDestinationUpdateRate.h"
 #include "engine/animation/Animator.h"
 #include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "game/GameElements/Character/Enemy/EnemyWorld.h"
 
 using engine::Vector3;
@@ -214,6 +215,36 @@ TEST_F(EnemyTasksTest, DestinationDependsOnWhereThePlayerFaces) {
         EXPECT_NEAR(destination.z, c.Destination.z, 1e-5f);
         world.Despawn(enemy);
     }
+}
+
+// Ten enemies sent at a player that stands its ground: they give way to it and to each other,
+// stand round it at their reach, none inside another, and strike from there.
+TEST_F(EnemyTasksTest, EnemiesGatherInARingAtTheirReachAndStrikeFromThere) {
+    constexpr int COUNT = 10;
+    world.BuildGround({-15.0f, -15.0f}, {15.0f, 15.0f});
+    world.PlacePlayer({0.0f, 0.0f, 0.0f});
+    engine::NavMeshAgent& playerAgent = *world.Player->GetComponent<engine::NavMeshAgent>();
+    playerAgent.SetAvoidancePriority(0);  // as the shipped player's
+    std::vector<Enemy*> enemies;
+    for (int i = 0; i < COUNT; ++i) {
+        const float angle = 6.2831853f * static_cast<float>(i) / COUNT;
+        enemies.push_back(&world.Spawn({6.0f * std::cos(angle), 0.0f, 6.0f * std::sin(angle)}));
+    }
+    world.RunFor(6.0f);
+
+    const float touching = 2.0f * EnemyWorld::Agent(*enemies.front()).Radius() - 0.05f;
+    int inReach = 0;
+    for (std::size_t i = 0; i < enemies.size(); ++i) {
+        const Enemy& enemy = *enemies[i];
+        const float fromPlayer = engine::Math::Distance(enemy.Position(), world.Player->Position());
+        EXPECT_GT(fromPlayer, EnemyWorld::Agent(enemy).Radius() + playerAgent.Radius() - 0.05f);
+        inReach += fromPlayer <= enemy.Data->AttackRange ? 1 : 0;
+        for (std::size_t j = i + 1; j < enemies.size(); ++j)
+            EXPECT_GT(engine::Math::Distance(enemy.Position(), enemies[j]->Position()), touching);
+    }
+    // As many as stand round it side by side.
+    EXPECT_GE(inReach, 6);
+    EXPECT_GE(Strikes(), 2 * inReach);
 }
 
 TEST_F(EnemyTasksTest, OffTheMeshTheEnemyWalksStraightAheadAtItsAgentSpeed) {

@@ -3,41 +3,55 @@
 #include <memory>
 #include <string>
 
+#include "engine/memory/BlockPool.h"
+
 namespace engine {
 
-class Transform;
-
 // Base of everything the scene owns: a name and a liveness flag that weak handles share.
+// A frame reads little of it, and what it reads comes first; the name lies elsewhere, and the
+// flag the handles share is made when the first handle asks for it.
 class Object {
 public:
     Object() = default;
-    explicit Object(std::string name) : _name(std::move(name)) {}
+    explicit Object(std::string name) { SetName(std::move(name)); }
     virtual ~Object() = default;
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
-    const std::string& Name() const { return _name; }
-    void SetName(std::string name) { _name = std::move(name); }
+    const std::string& Name() const { return _name ? *_name : NoName(); }
+    void SetName(std::string name) {
+        if (!_ownName) _ownName = std::make_unique<std::string>();
+        *_ownName = std::move(name);
+        _name = _ownName.get();
+    }
 
     bool IsDestroyed() const { return _destroyed; }
-    const std::shared_ptr<const bool>& AliveFlag() const { return _aliveView; }
+    // Shared with weak handles; it outlives the object, so it comes from the block pool and
+    // never from an instance's arena.
+    const std::shared_ptr<const bool>& AliveFlag() const {
+        if (!_alive) _alive = std::allocate_shared<bool>(BlockAllocator<bool>{}, !_destroyed);
+        return _alive;
+    }
 
 protected:
     friend class GameObject;
     void MarkDestroyed() {
         _destroyed = true;
-        *_alive = false;
+        if (_alive) *const_cast<bool*>(_alive.get()) = false;
     }
-
-    // The transform of the object, or of the component's object: read many times per frame,
-    // so it lies beside the virtual table pointer, which every frame update reads anyway.
-    Transform* _transform = nullptr;
+    // Shows another object's name as its own, as a component shows its game object's.
+    void ShareName(const Object& other) { _name = &other.Name(); }
 
 private:
+    static const std::string& NoName() {
+        static const std::string none;
+        return none;
+    }
+
     bool _destroyed = false;  // the same as the shared flag, without the indirection
-    std::string _name;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
-    std::shared_ptr<const bool> _aliveView = _alive;
+    const std::string* _name = nullptr;
+    std::unique_ptr<std::string> _ownName;
+    mutable std::shared_ptr<const bool> _alive;
 };
 
 // Asks for the cache lines [first, last) of an object ahead of its use.

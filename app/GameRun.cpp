@@ -1,4 +1,4 @@
-#include "Scene/HeadlessRun.h"
+#include "GameRun.h"
 
 #include <chrono>
 #include <ostream>
@@ -7,6 +7,7 @@
 #include "GameElements/UI/GameHud.h"
 #include "GameElements/UI/UIPanel.h"
 #include "Scene/ArenaScene.h"
+#include "RunLog.h"
 #include "Services/SaveSystem.h"
 #include "Utilities/Events.h"
 #include "Utilities/ServiceLocator.h"
@@ -20,28 +21,7 @@
 
 namespace {
 
-// Writes the game's log lines where the run prints.
-class RunLog final : public engine::LogSink {
-public:
-    RunLog(std::ostream& out, std::ostream& err, bool quiet) : _out(out), _err(err), _quiet(quiet) {
-        engine::Log::AddSink(this);
-    }
-    ~RunLog() override { engine::Log::RemoveSink(this); }
-    void Write(engine::LogLevel level, std::string_view text) override {
-        if (level == engine::LogLevel::Info) {
-            if (!_quiet) _out << text << '\n';
-            return;
-        }
-        _err << engine::ToString(level) << ": " << text << '\n';
-    }
-
-private:
-    std::ostream& _out;
-    std::ostream& _err;
-    bool _quiet;
-};
-
-HeadlessRun* current = nullptr;
+GameRun* current = nullptr;
 
 void LevelStarted() { current->OnLevelStarted(); }
 void LevelEnded(bool won) { current->OnLevelEnd(won); }
@@ -69,10 +49,10 @@ const char* TextOf(const engine::Text* text) { return text ? text->GetText().c_s
 
 }  // namespace
 
-HeadlessRun::HeadlessRun(HeadlessOptions options, std::ostream& out, std::ostream& err)
+GameRun::GameRun(RunOptions options, std::ostream& out, std::ostream& err)
     : _options(std::move(options)), _out(out), _err(err) {}
 
-int HeadlessRun::Run(const volatile std::sig_atomic_t& stop, RunView* view) {
+int GameRun::Run(const volatile std::sig_atomic_t& stop, RunView* view) {
     using Clock = std::chrono::steady_clock;
     // A frame later than this is not caught up with: the clock starts again from it.
     constexpr std::chrono::milliseconds MAX_LAG{250};
@@ -85,6 +65,7 @@ int HeadlessRun::Run(const volatile std::sig_atomic_t& stop, RunView* view) {
     try {
         ArenaScene::Assemble(engine.GetScene(), _options.AssetsFolder);
     } catch (const std::exception& e) {
+        log.PrintRepeats();
         return Fail(std::string{"cannot assemble the arena: "} + e.what(), view, stop);
     }
     current = this;
@@ -108,30 +89,31 @@ int HeadlessRun::Run(const volatile std::sig_atomic_t& stop, RunView* view) {
     }
     // Quitting saves the progress, whether the run ended, was stopped or cannot go on.
     engine.Quit();
+    log.PrintRepeats();
     Unsubscribe();
     current = nullptr;
     if (const auto& failure = engine.Failure()) return Fail(*failure, view, stop);
     return 0;
 }
 
-int HeadlessRun::Fail(const std::string& reason, RunView* view, bool stopped) {
+int GameRun::Fail(const std::string& reason, RunView* view, bool stopped) {
     if (view && !stopped) view->ShowFailure(reason);
     _err << "arena: " << reason << '\n';
     return 1;
 }
 
-bool HeadlessRun::Finished(double now) const {
+bool GameRun::Finished(double now) const {
     constexpr double RESULT_WAIT_SECONDS = 10.0;
     return _levelsEnded >= _options.Levels && (_resultShown || now - _lastEndTime > RESULT_WAIT_SECONDS);
 }
 
-void HeadlessRun::OnLevelStarted() {
+void GameRun::OnLevelStarted() {
     _printedTick.reset();
     _firstTick.reset();
     _out << "Level " << CurrentLevelNumber() << " starts\n";
 }
 
-void HeadlessRun::OnLevelEnd(bool won) {
+void GameRun::OnLevelEnd(bool won) {
     // The save system's handler comes after this one: the number is still the level played.
     _out << "Level " << CurrentLevelNumber() << (won ? " won" : " lost") << '\n';
     ++_levelsEnded;
@@ -139,15 +121,15 @@ void HeadlessRun::OnLevelEnd(bool won) {
     _resultShown = false;
 }
 
-void HeadlessRun::OnCountdownTick(int seconds) { _pendingTick = seconds; }
+void GameRun::OnCountdownTick(int seconds) { _pendingTick = seconds; }
 
 // The last tick came just before, so the HUD already shows it.
-void HeadlessRun::OnCountdownEnd(engine::Scene& scene) {
+void GameRun::OnCountdownEnd(engine::Scene& scene) {
     _out << "Countdown over\n";
     PrintHud(scene);
 }
 
-void HeadlessRun::Observe(engine::Scene& scene, double now) {
+void GameRun::Observe(engine::Scene& scene, double now) {
     // The first tick of a level, then every ten seconds.
     if (_pendingTick) {
         if (!_firstTick) _firstTick = _pendingTick;
@@ -173,12 +155,12 @@ void HeadlessRun::Observe(engine::Scene& scene, double now) {
     }
 }
 
-void HeadlessRun::PrintPanel(const UIPanel& panel) {
+void GameRun::PrintPanel(const UIPanel& panel) {
     _out << "Panel " << engine::EnumToString(panel.PanelType()) << ": " << TextOf(panel.LevelText()) << " | defeated "
          << TextOf(panel.DefeatedNumberText()) << " | total " << TextOf(panel.TotalNumberText()) << " | health "
          << TextOf(panel.HealthText()) << '\n';
 }
 
-void HeadlessRun::PrintHud(engine::Scene& scene) {
+void GameRun::PrintHud(engine::Scene& scene) {
     if (const GameHud* hud = scene.FindObjectOfType<GameHud>()) _out << "HUD " << TextOf(hud->CountdownText()) << '\n';
 }

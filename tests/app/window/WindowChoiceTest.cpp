@@ -9,8 +9,8 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
-#include "WindowWorld.h"
 #include "engine/render/CanvasRenderer.h"
+#include "engine/render/WindowWorld.h"
 #include "support/ChildProcess.h"
 #include "support/TestFolder.h"
 #include "support/TextFile.h"
@@ -141,6 +141,74 @@ TEST(WindowChoice, FlagsThatNeedADisplayOrEachOtherSayWhy) {
         const ChildProcess run = RunArena(c.Arguments, c.WithoutDisplay);
         EXPECT_NE(run.ExitCode, 0) << c.Arguments.front();
         EXPECT_NE(run.Err.find(c.Said), std::string::npos) << c.Arguments.front() << ": " << run.Err;
+    }
+}
+
+// The picture is written whole or the run says which file it could not write, and exits 1.
+TEST(WindowChoice, AScreenshotThatCannotBeWrittenIsAnErrorNamingTheFile) {
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Launcher;  // runs the executable under a limit
+        std::string File;
+        std::string Reason;
+    };
+    const std::string folder = Folder("shots");
+    const Case cases[] = {
+        {"a full device", {}, "/dev/full", "No space left on device"},
+        {"a file that takes no writes", {}, "/proc/version", "Input/output error"},
+        {"a file size limit, which cut the picture short", {"/usr/bin/prlimit", "--fsize=4096", "--"}, folder + "/cut.png",
+         "File too large"},
+    };
+    WindowWorld world;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<std::string> command = c.Launcher;
+        command.push_back(ARENA_EXECUTABLE);
+        command.insert(command.end(), {"--screenshot", c.File, "--frames", "3", "--quiet", "--assets", world.AssetsFolder().string(),
+                                       "--data-dir", Folder("data")});
+        const ChildProcess run = ChildProcess::Run("/usr/bin/env", command, {});
+        EXPECT_EQ(run.ExitCode, 1) << run.Err;
+        const std::vector<std::string> lines = LinesOf(run.Err);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), "arena: cannot write the picture to '" + c.File + "': " + c.Reason);
+    }
+}
+
+// The window runs on the display's own driver and says so; a driver that cannot give it
+// OpenGL 3.3 core is named with its reason and what to install.
+TEST(WindowChoice, SaysWhichDriverItGotOrWhyItGotNone) {
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Environment;
+        int ExitCode;
+        std::string Said;  // in the output, or in the last line of the errors
+    };
+    const Case cases[] = {
+        {"the display's own driver", {}, 0, "Window on the x11 video driver, OpenGL "},
+        {"a driver of OpenGL 3.0", {"MESA_GL_VERSION_OVERRIDE=3.0"}, 1,
+         "arena: cannot open the window: no OpenGL 3.3 core context: Could not create GL context: GLXBadFBConfig; "},
+        {"no OpenGL library", {"SDL_OPENGL_LIBRARY=/nonexistent/libGL.so"}, 1,
+         "arena: cannot open the window: no window: Failed loading /nonexistent/libGL.so: "},
+        {"no OpenGL driver", {"LIBGL_DRIVERS_PATH=/nonexistent"}, 1, "arena: cannot open the window: "},
+    };
+    TestAssets assets;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<std::string> command = c.Environment;
+        command.insert(command.end(), {ARENA_EXECUTABLE, "--screenshot", Folder("shot") + "/shot.png", "--frames", "3", "--assets",
+                                       assets.AssetsFolder().string(), "--data-dir", Folder("data")});
+        const ChildProcess run = ChildProcess::Run("/usr/bin/env", command, {});
+        EXPECT_EQ(run.ExitCode, c.ExitCode) << run.Err;
+        EXPECT_EQ(run.Err.find("X Error of failed request"), std::string::npos) << run.Err;
+        if (c.ExitCode == 0) {
+            EXPECT_NE(run.Out.find(c.Said), std::string::npos) << run.Out;
+            continue;
+        }
+        const std::vector<std::string> lines = LinesOf(run.Err);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back().rfind(c.Said, 0), 0u) << lines.back();
+        EXPECT_NE(lines.back().find("install Mesa's drivers (Debian: libgl1-mesa-dri libglx-mesa0 libegl-mesa0)"), std::string::npos)
+            << lines.back();
     }
 }
 

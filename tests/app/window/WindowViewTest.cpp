@@ -2,20 +2,23 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <iostream>
 #include <sstream>
 #include <string>
 
 #include "GameElements/Character/Player/PlayerSystem.h"
 #include "GameElements/UI/UIPanel.h"
-#include "Scene/HeadlessRun.h"
+#include "GameRun.h"
 #include "Services/SaveSystem.h"
 #include "Utilities/EnhancedOnScreenStick.h"
 #include "Utilities/ServiceLocator.h"
-#include "WindowWorld.h"
+#include "engine/ads/BannerView.h"
+#include "engine/ads/MobileAds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputControl.h"
@@ -24,8 +27,11 @@
 #include "engine/presentation/Camera.h"
 #include "engine/presentation/ShapeRenderer.h"
 #include "engine/render/CanvasRenderer.h"
+#include "engine/render/PointerInput.h"
+#include "engine/render/WindowWorld.h"
 #include "engine/resources/Json.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -249,6 +255,163 @@ TEST(WindowView, AStickHeldDownRunsThePlayerToTheGroundsEdgeAndItStaysOnTheNavig
     EXPECT_EQ(world.OpenPanel(), nullptr) << "the level ended on the way";
 }
 
+const BannerView* ShownBanner() {
+    for (const BannerView* banner : MobileAds::Current().Banners())
+        if (banner->IsVisible()) return banner;
+    return nullptr;
+}
+
+Color ColourOf(Pixel p) { return {static_cast<float>(p.r) / 255.0f, static_cast<float>(p.g) / 255.0f, static_cast<float>(p.b) / 255.0f, 1.0f}; }
+
+// Where the game's own elements lie on the screen, which the banner must leave clear.
+const char* const CLEAR_OF_THE_BANNER[] = {
+    "UI/Stick",
+    "UI/Stick/Background",
+    "UI/HUD/CountdownText",
+    "UI/HUD/CompleteLevelButton",
+    "UI/FirstStartPanel/ActionButton",
+    "UI/StartWithNextLevelPanel/ActionButton",
+    "UI/WonPanel/ActionButton",
+    "UI/DeadPanel/ActionButton",
+    "UI/ContinuePanel/ActionButton",
+    "UI/RestartGamePanel/ActionButton",
+};
+
+// The anchored adaptive banner spans the window's width, as tall as its width (in portrait) or
+// its height (in landscape) asks; the stick, the HUD and the panels' buttons lie above it.
+TEST(WindowView, TheBannerLiesAtTheBottomAcrossTheWindowAndTheLayoutKeepsClearOfIt) {
+    struct Case {
+        int Width, Height;
+        float BannerHeight;
+    };
+    for (const Case& c : {Case{540, 960, 81.0f}, Case{300, 400, 50.0f}, Case{1280, 720, 90.0f}}) {
+        SCOPED_TRACE(std::to_string(c.Width) + " x " + std::to_string(c.Height));
+        WindowWorld world;
+        world.Resize(c.Width, c.Height);
+        StartLevel(world);
+        ASSERT_TRUE(world.StepUntil([] { return ShownBanner() != nullptr; }, 2.0f)) << "no banner";
+        const Rect banner = MobileAds::Current().PlaceOf(*ShownBanner());
+        EXPECT_EQ(banner.Min, Vector2(0.0f));
+        EXPECT_EQ(banner.Size, Vector2(static_cast<float>(c.Width), c.BannerHeight));
+
+        // Light from edge to edge above its texts; the scene just above it.
+        const Image screen = world.Screen();
+        const float row = 0.85f * banner.Size.y;
+        for (const float x : {0.5f, 0.5f * banner.Size.x, banner.Size.x - 0.5f})
+            EXPECT_GT(Brightness(PixelAt(screen, Vector2{x, row})), 0.9f) << "at " << x;
+        EXPECT_LT(Brightness(PixelAt(screen, Vector2{0.5f * banner.Size.x, banner.Max().y + 2.0f})), 0.8f);
+
+        for (const char* path : CLEAR_OF_THE_BANNER)
+            EXPECT_GT(WindowWorld::ScreenRect(world.RectOf(path)).Min.y, banner.Max().y) << path;
+    }
+}
+
+// The banner takes the presses on it, as a phone's ad view does; the stick above it still
+// takes its own.
+TEST(WindowView, WithTheBannerUpTheStickStillTakesPressesAndAPressOnTheBannerIsTheBanners) {
+    WindowWorld world;
+    StartLevel(world);
+    ASSERT_TRUE(world.StepUntil([] { return ShownBanner() != nullptr; }, 2.0f)) << "no banner";
+    const Rect banner = MobileAds::Current().PlaceOf(*ShownBanner());
+
+    Click(world.GetWindow(), banner.Center());
+    ASSERT_TRUE(world.Step());
+    ASSERT_TRUE(world.Step());
+    EXPECT_EQ(MobileAds::Current().ActivityLines().back(), "Clicked Banner test-banner");
+    PushMouse(world.GetWindow(), SDL_MOUSEBUTTONDOWN, banner.Center());
+    ASSERT_TRUE(world.Step());
+    EXPECT_FALSE(EventSystem::Current().IsPressed(PointerInput::MOUSE_POINTER)) << "the game took a press on the banner";
+    PushMouse(world.GetWindow(), SDL_MOUSEBUTTONUP, banner.Center());
+
+    const auto* player = world.Scene().FindObjectOfType<PlayerSystem>();
+    const Vector3 start = player->Position();
+    HoldStick(world, {1.0f, 0.0f});
+    ASSERT_TRUE(world.StepFor(0.5f));
+    EXPECT_NEAR(StickValue(world).x, 1.0f, 1e-4f);
+    EXPECT_GT(player->Position().x - start.x, 1.0f);
+}
+
+// The interstitial that follows a won panel lies over the scene, the canvas and the banner;
+// its close button takes it away and gives the window back to the panel.
+TEST(WindowView, AnInterstitialCoversEverythingAfterAWonPanelAndItsCloseButtonTakesItAway) {
+    WindowWorld world;
+    StartLevel(world);
+    ASSERT_TRUE(world.StepUntil([] { return ShownBanner() != nullptr; }, 2.0f)) << "no banner";
+    Click(world.GetWindow(), WindowWorld::ScreenCentre(world.RectOf("UI/HUD/CompleteLevelButton")));
+    ASSERT_TRUE(world.StepFor(0.5f));
+    const UIPanel* won = world.OpenPanel();
+    ASSERT_NE(won, nullptr);
+    ASSERT_EQ(won->PanelType(), UIPanelType::Won);
+    const Rect card = WindowWorld::ScreenRect(world.RectOf("UI/WonPanel/Card"));
+    const Color cardColour = world.GraphicColour("UI/WonPanel/Card");
+    const Vector2 covered[] = {At(card, 0.05f, 0.05f),
+                               WindowWorld::ScreenCentre(world.RectOf("UI/WonPanel/ActionButton")),
+                               WindowWorld::ScreenCentre(world.RectOf("UI/HUD/CompleteLevelButton")),
+                               WindowWorld::ScreenRect(world.RectOf("UI/HUD/CountdownText")).Min + Vector2{4.0f},
+                               WindowWorld::ScreenCentre(world.RectOf("UI/Stick/Background")),
+                               At(MobileAds::Current().PlaceOf(*ShownBanner()), 0.5f, 0.85f)};
+    const Image before = world.Screen();
+
+    // Frames without the window's turn, so that the run does not wait under the ad.
+    ASSERT_TRUE(world.RunUntil([] { return MobileAds::Current().ShownAd() != nullptr; }, 1.5f)) << "no interstitial";
+    const Image shown = world.Screen();
+    const Color ad = ColourOf(PixelAt(shown, Vector2{2.0f, 2.0f}));
+    for (const Vector2& at : covered) {
+        EXPECT_TRUE(IsColour(PixelAt(shown, at), ad)) << at.x << ", " << at.y;
+        EXPECT_FALSE(IsColour(PixelAt(before, at), ad)) << at.x << ", " << at.y;
+    }
+    const Rect close = MobileAds::Current().CloseButtonPlace();
+    EXPECT_GT(Brightness(PixelAt(shown, At(close, 0.5f, 0.12f))), 0.8f) << "no close button";
+    const Rect label{{16.0f, static_cast<float>(shown.Height) - 40.0f}, {64.0f, 24.0f}};
+    EXPECT_LT(CountColour(shown, label, ad), static_cast<int>(label.Size.x * label.Size.y) / 2) << "no label";
+
+    Click(world.GetWindow(), close.Center());
+    ASSERT_TRUE(world.GetWindow().PollEvents());
+    EXPECT_EQ(MobileAds::Current().ShownAd(), nullptr) << "the close button missed";
+    ASSERT_TRUE(world.Step());
+    EXPECT_TRUE(IsColour(PixelAt(world.Screen(), At(card, 0.05f, 0.05f)), cardColour));
+    ASSERT_TRUE(world.Step());
+    const std::vector<std::string> lines = world.Log().Lines();
+    const auto at = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) - lines.begin(); };
+    EXPECT_LT(at("Showing interstitial ad."), at("Interstitial ad full screen content opened."));
+    EXPECT_LT(at("Interstitial ad full screen content opened."), at("Interstitial ad paid 1000 USD."));
+    EXPECT_LT(at("Interstitial ad paid 1000 USD."), at("Interstitial ad full screen content closed."));
+    EXPECT_LT(at("Interstitial ad full screen content closed."), static_cast<std::ptrdiff_t>(lines.size()));
+    EXPECT_EQ(world.OpenPanel(), won) << "the panel still waits for its button";
+}
+
+// As a phone's game under an ad's own screen: the app is paused, which saves, and the game
+// holds still until the ad closes; presses reach the ad, not the panel under it.
+TEST(WindowView, UnderAnInterstitialTheAppIsPausedUntilTheAdClosesByItself) {
+    WindowWorld world;
+    std::string scene = ReadText(world.AssetsFolder() / "Scene/Arena.json");
+    const std::string settings = "\"type\": \"MobileAdsSettings\",";
+    ASSERT_NE(scene.find(settings), std::string::npos);
+    scene.replace(scene.find(settings), settings.size(), settings + " \"DefaultBehaviour\": {\"ShowDuration\": 0.5},");
+    world.Author("Scene/Arena.json", scene);
+    StartLevel(world);
+    Click(world.GetWindow(), WindowWorld::ScreenCentre(world.RectOf("UI/HUD/CompleteLevelButton")));
+    ASSERT_TRUE(world.StepFor(0.5f));
+    ASSERT_TRUE(world.RunUntil([] { return MobileAds::Current().ShownAd() != nullptr; }, 1.5f)) << "no interstitial";
+    world.Save().TotalDefeatedEnemiesNumber = 77;  // only a save from now on writes it
+    const double time = world.Engine().GetClock().GameTime();
+
+    Click(world.GetWindow(), WindowWorld::ScreenCentre(world.RectOf("UI/WonPanel/ActionButton")));
+    ASSERT_TRUE(world.Step());
+    EXPECT_EQ(MobileAds::Current().ShownAd(), nullptr) << "still up when the run went on";
+    EXPECT_NEAR(world.Engine().GetClock().GameTime(), time + TestWorld::DT, 1e-6) << "one frame, then the wait";
+    EXPECT_EQ(Json::parse(ReadText(world.SaveFile()))["TotalDefeatedEnemiesNumber"], 77);
+    ASSERT_TRUE(world.Step());
+    EXPECT_TRUE(world.Log().Contains("Interstitial ad was clicked."));
+    EXPECT_TRUE(world.Log().Contains("Interstitial ad full screen content closed."));
+    ASSERT_NE(world.OpenPanel(), nullptr) << "the press under the ad reached the panel";
+
+    Click(world.GetWindow(), WindowWorld::ScreenCentre(world.RectOf("UI/WonPanel/ActionButton")));
+    ASSERT_TRUE(world.StepFor(0.5f));
+    EXPECT_EQ(world.OpenPanel(), nullptr);
+    EXPECT_EQ(world.Save().CurrentLevelProgress.LevelNumber, 2);
+}
+
 }  // namespace
 
 // A window run played in this process: the script runs before each frame is shown, as the
@@ -276,8 +439,8 @@ private:
     FailureScript _onFailure;
 };
 
-HeadlessOptions WindowOptions(const TestAssets& assets) {
-    HeadlessOptions options;
+RunOptions WindowOptions(const TestAssets& assets) {
+    RunOptions options;
     options.AssetsFolder = assets.AssetsFolder().string();
     options.Levels = std::numeric_limits<int>::max();
     options.PressAfterSeconds = 0.5f;
@@ -306,7 +469,7 @@ TEST(WindowView, ClosingTheWindowSavesAndEndsTheRunWithExitCode0) {
         TestAssets assets;
         Window window;
         const volatile std::sig_atomic_t stop = 0;
-        WindowView view{window, "", 0, stop};
+        WindowView view{window, "", 0, stop, std::cerr};
         std::int64_t closedAt = 0;
         std::int64_t lastFrame = 0;
         ScriptedView scripted{view, [&](Engine&, std::int64_t frame) {
@@ -322,7 +485,7 @@ TEST(WindowView, ClosingTheWindowSavesAndEndsTheRunWithExitCode0) {
                               }};
         std::ostringstream out;
         std::ostringstream err;
-        EXPECT_EQ(HeadlessRun(WindowOptions(assets), out, err).Run(stop, &scripted), 0) << err.str();
+        EXPECT_EQ(GameRun(WindowOptions(assets), out, err).Run(stop, &scripted), 0) << err.str();
         EXPECT_EQ(lastFrame, closedAt) << "the frame after the close was not played";
         const Json saved = Json::parse(ReadText(assets.SaveFile()));
         EXPECT_EQ(saved["TotalDefeatedEnemiesNumber"], 55);
@@ -337,7 +500,7 @@ TEST(WindowView, AGameThatCannotGoOnShowsWhyUntilTheWindowIsClosed) {
     fs::remove(assets.AssetsFolder() / "Resources/Data/Levels/Level_1.json");
     Window window;
     const volatile std::sig_atomic_t stop = 0;
-    WindowView view{window, "", 0, stop};
+    WindowView view{window, "", 0, stop, std::cerr};
     std::string shown;
     int written = 0;
     ScriptedView scripted{view, [](Engine&, std::int64_t) {},
@@ -351,7 +514,7 @@ TEST(WindowView, AGameThatCannotGoOnShowsWhyUntilTheWindowIsClosed) {
                           }};
     std::ostringstream out;
     std::ostringstream err;
-    EXPECT_EQ(HeadlessRun(WindowOptions(assets), out, err).Run(stop, &scripted), 1);
+    EXPECT_EQ(GameRun(WindowOptions(assets), out, err).Run(stop, &scripted), 1);
     EXPECT_NE(shown.find("Level_1"), std::string::npos) << shown;
     EXPECT_GT(written, 200) << "no message in the notice";
     EXPECT_TRUE(EndsWith(err.str(), "arena: " + shown + "\n")) << err.str();

@@ -1,4 +1,4 @@
-#include "GameElements/UI/UIPanelType.h"
+#include "Utilities/UIPanelType.h"
 
 std::string_view EnumName(UIPanelType type) {
     switch (type) {

@@ -1,4 +1,4 @@
-#include "engine/core/EngineComponents.h"
+#include "engine/assembly/EngineComponents.h"
 
 #include "engine/ads/AdComponents.h"
 #include "engine/animation/AnimationComponents.h"

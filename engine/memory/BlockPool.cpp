@@ -1,4 +1,4 @@
-#include "engine/async/BlockPool.h"
+#include "engine/memory/BlockPool.h"
 
 #include <algorithm>
 #include <array>
@@ -6,14 +6,8 @@
 #include <new>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#define ARENA_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
-#define ARENA_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
-#else
-#define ARENA_POISON(p, n) ((void)(p), (void)(n))
-#define ARENA_UNPOISON(p, n) ((void)(p), (void)(n))
-#endif
+#include "engine/memory/Arena.h"
+#include "engine/memory/Poisoning.h"
 
 namespace engine {
 namespace {
@@ -21,6 +15,9 @@ namespace {
 constexpr std::size_t SMALLEST_BLOCK = 64;
 constexpr std::size_t CLASS_COUNT = 6;  // 64 .. 2048 bytes, doubling
 constexpr std::size_t BLOCKS_PER_CHUNK = 32;
+// And a class's chunks hold at least this much: the bullets of a light fight, each with its
+// wait and its source, fit in the first one, rather than meeting a new most while it plays.
+constexpr std::size_t CHUNK_BYTES = 16384;
 
 struct FreeBlock {
     FreeBlock* Next;
@@ -67,12 +64,15 @@ void Grow(Lists& lists, std::size_t index, std::size_t blocks) {
 }  // namespace
 
 void* BlockPool::Allocate(std::size_t size) {
+    // Tasks and sources outlive the instance that starts them.
+    const ArenaScope shared{nullptr};
     if (size > LARGEST_BLOCK) return ::operator new(size);
     const std::size_t index = ClassOf(size);
     Lists& lists = FreeLists();
     std::lock_guard lock{lists.Mutex};
     // Each chunk doubles what the class has, so that play meets a new most only a few times.
-    if (!lists.Heads[index]) Grow(lists, index, std::max(BLOCKS_PER_CHUNK, lists.Blocks[index]));
+    if (!lists.Heads[index])
+        Grow(lists, index, std::max({BLOCKS_PER_CHUNK, CHUNK_BYTES / BlockSize(index), lists.Blocks[index]}));
     FreeBlock* block = lists.Heads[index];
     ARENA_UNPOISON(block, BlockSize(index));
     lists.Heads[index] = block->Next;

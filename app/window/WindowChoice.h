@@ -5,7 +5,11 @@
 #include <optional>
 #include <string>
 
-#include "Scene/HeadlessRun.h"
+#include "GameRun.h"
+
+namespace engine {
+class Window;
+}  // namespace engine
 
 namespace CLI {
 class App;
@@ -26,11 +30,12 @@ public:
 
     // Plays in the window when that was chosen and returns the exit code; none when the run is to
     // be headless, which is said in one line when nothing asked for it.
-    std::optional<int> Run(const CLI::App& app, HeadlessOptions options, std::ostream& out, std::ostream& err,
+    std::optional<int> Run(const CLI::App& app, RunOptions options, std::ostream& out, std::ostream& err,
                            const volatile std::sig_atomic_t& stop) const;
 
 private:
-    int RunInWindow(HeadlessOptions options, std::ostream& out, std::ostream& err, const volatile std::sig_atomic_t& stop) const;
+    int RunInWindow(engine::Window& screen, RunOptions options, std::ostream& out, std::ostream& err,
+                    const volatile std::sig_atomic_t& stop) const;
 
     std::string _screenshotPath;
     int _frames = 0;

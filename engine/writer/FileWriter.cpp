@@ -1,5 +1,6 @@
-#include "engine/storage/FileWriter.h"
+#include "engine/writer/FileWriter.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -12,7 +13,13 @@ FileWriter::~FileWriter() { Stop(); }
 void FileWriter::Write(std::string path, std::string text, Done done) {
     {
         std::lock_guard lock{_mutex};
-        _queue.push_back(Job{std::move(path), std::move(text), std::move(done), std::nullopt});
+        // Each write replaces the whole file, so one still waiting for the same file would
+        // only be written over: the newer one takes its place.
+        const auto pending = std::find_if(_queue.begin(), _queue.end(), [&](const Job& job) { return job.Path == path; });
+        if (pending != _queue.end())
+            *pending = Job{std::move(path), std::move(text), std::move(done), std::nullopt};
+        else
+            _queue.push_back(Job{std::move(path), std::move(text), std::move(done), std::nullopt});
         if (!_thread.joinable()) {
             _stopping = false;
             _thread = std::thread{[this] { Run(); }};

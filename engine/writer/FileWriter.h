@@ -15,7 +15,9 @@ namespace engine {
 
 // Writes whole files on a thread of its own, one after another in the order they were asked
 // for, each through Storage::WriteAllText, so the frame never waits on the disk. How each write
-// ended comes back on the main thread: at the frame's background step, or in Wait.
+// ended comes back on the main thread: at the frame's background step, or in Wait. A slow
+// disk never makes writes pile up: of the writes to one file that wait for their turn, only
+// the newest is kept.
 class FileWriter final : public EngineSystem {
 public:
     // The failure of a write, or none when it landed.
@@ -27,7 +29,9 @@ public:
     FileWriter(const FileWriter&) = delete;
     FileWriter& operator=(const FileWriter&) = delete;
 
-    // Queues the write; `done` is called on the main thread once it has ended.
+    // Queues the write; `done` is called on the main thread once it has ended. A write to the
+    // same file that was still waiting is dropped, and its `done` is never called: the newer
+    // text replaces it as the file would have.
     void Write(std::string path, std::string text, Done done);
 
     // Blocks until every write asked for so far has ended, then reports them.

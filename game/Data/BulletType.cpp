@@ -1,4 +1,4 @@
-#include "GameElements/Weapon/BulletType.h"
+#include "Data/BulletType.h"
 
 std::string_view EnumName(BulletType value) {
     switch (value) {

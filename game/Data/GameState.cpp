@@ -1,4 +1,4 @@
-#include "GameStateManagement/GameState.h"
+#include "Data/GameState.h"
 
 std::string_view EnumName(GameState state) {
     switch (state) {

@@ -12,24 +12,25 @@
 #include <string>
 #include <vector>
 
-#include "Scene/HeadlessRun.h"
+#include "GameRun.h"
 #include "engine/resources/Json.h"
 #include "engine/storage/Storage.h"
 #include "support/Deadline.h"
+#include "support/ForgetScene.h"
 #include "support/TestWorld.h"
 #include "support/TextFile.h"
 
 namespace {
 
 std::string PlayHeadless(const TestAssets& assets, int levels) {
-    HeadlessOptions options;
+    RunOptions options;
     options.Levels = levels;
     options.AssetsFolder = assets.AssetsFolder().string();
     options.Seed = 7;
     std::ostringstream out;
     std::ostringstream err;
     const volatile std::sig_atomic_t stop = 0;
-    EXPECT_EQ(HeadlessRun(options, out, err).Run(stop), 0);
+    EXPECT_EQ(GameRun(options, out, err).Run(stop), 0);
     // The game's own warnings and errors go there too (an ad not ready); the run itself adds none.
     EXPECT_EQ(err.str().find("arena:"), std::string::npos) << err.str();
     return out.str();
@@ -37,7 +38,7 @@ std::string PlayHeadless(const TestAssets& assets, int levels) {
 
 bool Has(const std::string& text, const std::string& line) { return text.find(line + "\n") != std::string::npos; }
 
-TEST(HeadlessRun, PlaysThreeLevelsAndPrintsWhatAPlayerSees) {
+TEST(GameRun, PlaysThreeLevelsAndPrintsWhatAPlayerSees) {
     TestAssets assets;
     const std::string out = PlayHeadless(assets, 3);
     for (const char* line : {"Panel FirstStart: Level 1 | defeated 0 | total 0 | health 200 / 200", "Level 1 starts",
@@ -51,7 +52,7 @@ TEST(HeadlessRun, PlaysThreeLevelsAndPrintsWhatAPlayerSees) {
 }
 
 // The result of a lost level comes after the popup delay; the run waits for it.
-TEST(HeadlessRun, ALostLastLevelStillPrintsItsResultAndTheDeadPanel) {
+TEST(GameRun, ALostLastLevelStillPrintsItsResultAndTheDeadPanel) {
     TestAssets assets;
     assets.Author("Resources/Data/Player/PlayerProperties_Frail.json", R"({"type": "PlayerProperties",
         "MaxHealth": 1, "Damage": 0, "AttackRange": 8.0, "AttackRateInSeconds": 0.25, "Speed": 4.5,
@@ -70,14 +71,14 @@ TEST(HeadlessRun, ALostLastLevelStillPrintsItsResultAndTheDeadPanel) {
         "DefeatedEnemiesNumber": 0, "CurrentHealth": 200}, "TotalDefeatedEnemiesNumber": 0})");
 
     const std::string out = PlayHeadless(assets, 1);
-    const std::string dead = "Panel Dead: Level 2 | defeated 0 | total 0 | health 1 / 1\n";
+    const std::string dead = "Panel Dead: Level 2 | defeated 0 | total 0 | health 0 / 1\n";
     ASSERT_TRUE(Has(out, "Level 2 lost")) << out;
     EXPECT_LT(out.find("Level 2 lost"), out.find("False\n"));
     EXPECT_LT(out.find("False\n"), out.find(dead));
     EXPECT_EQ(out.substr(out.size() - std::min(out.size(), dead.size())), dead) << out;
 }
 
-TEST(HeadlessRun, ASecondRunStartsFromTheFirstOnesSave) {
+TEST(GameRun, ASecondRunStartsFromTheFirstOnesSave) {
     TestAssets assets;
     PlayHeadless(assets, 1);
     const auto saved = engine::Storage::ReadAllText(assets.SaveFile().string());
@@ -85,26 +86,26 @@ TEST(HeadlessRun, ASecondRunStartsFromTheFirstOnesSave) {
     EXPECT_NE(saved->find("\"LevelNumber\": 2"), std::string::npos);
 }
 
-TEST(HeadlessRun, ABrokenAssetFolderIsAClearError) {
+TEST(GameRun, ABrokenAssetFolderIsAClearError) {
     TestAssets assets;
     assets.Author("Scene/Arena.json", "{ not json");
-    HeadlessOptions options;
+    RunOptions options;
     options.AssetsFolder = assets.AssetsFolder().string();
     std::ostringstream out;
     std::ostringstream err;
     const volatile std::sig_atomic_t stop = 0;
-    EXPECT_EQ(HeadlessRun(options, out, err).Run(stop), 1);
+    EXPECT_EQ(GameRun(options, out, err).Run(stop), 1);
     EXPECT_NE(err.str().find("Arena.json: malformed JSON"), std::string::npos) << err.str();
 }
 
-TEST(HeadlessRun, AStopEndsTheRunThroughTheQuitSave) {
+TEST(GameRun, AStopEndsTheRunThroughTheQuitSave) {
     TestAssets assets;
-    HeadlessOptions options;
+    RunOptions options;
     options.AssetsFolder = assets.AssetsFolder().string();
     std::ostringstream out;
     std::ostringstream err;
     const volatile std::sig_atomic_t stop = 1;
-    EXPECT_EQ(HeadlessRun(options, out, err).Run(stop), 0);
+    EXPECT_EQ(GameRun(options, out, err).Run(stop), 0);
     EXPECT_TRUE(std::filesystem::exists(assets.SaveFile()));
 }
 
@@ -168,6 +169,19 @@ std::function<void(const TestAssets&)> EditAsset(std::string file, std::string p
     return [=](const TestAssets& assets) { Edit(assets, file, pointer, value); };
 }
 
+// Changes the JSON of an asset file of the test's folder in place.
+std::function<void(const TestAssets&)> ChangeAsset(std::string file, std::function<void(engine::Json&)> change) {
+    return [=](const TestAssets& assets) {
+        const fs::path path = assets.AssetsFolder() / file;
+        engine::Json json = engine::Json::parse(ReadText(path));
+        change(json);
+        std::ofstream(path) << json.dump(4);
+    };
+}
+
+const std::string SCENE = "Scene/Arena.json";
+const std::string NAV_MESH_BUILDER = "/objects/4/components/1";
+
 const std::vector<BadRunCase>& BadRunCases() {
     using engine::Json;
     static const std::vector<BadRunCase> cases = {
@@ -182,9 +196,6 @@ const std::vector<BadRunCase>& BadRunCases() {
          ": it is a device; kept as", Kept::Aside},
         {"SaveHolds1e400", SaveText(R"({"TotalDefeatedEnemiesNumber": 1e400})"), 0, "number overflow parsing '1e400'; kept as", Kept::Aside},
         {"SaveHoldsMinus1e999", SaveText(R"({"TotalDefeatedEnemiesNumber": -1e999})"), 0, "number overflow parsing '-1e999'; kept as", Kept::Aside},
-        {"SaveIsAnEmptyObject", SaveText("{}"), 0, "field 'CurrentLevelProgress' is missing; kept as", Kept::Aside},
-        {"SaveWithNegativeHealth", SaveText(std::string{VALUABLE_SAVE}.replace(VALUABLE_SAVE.find("150"), 3, "-40")), 0,
-         "field 'PreviousLevelProgress.CurrentHealth' must be at least 0 (it is -40); kept as", Kept::Aside},
         {"SaveNested100000Deep", SaveText(Nested(100000)), 0, "nested deeper than 128 levels at byte 129; kept as", Kept::Aside},
         // Writes that fail: one error line each, the game goes on, the quit fails with its reason.
         {"TemporaryFileIsAFolder", WithSave([](const TestAssets& a) { fs::create_directories(fs::path{a.SaveFile()} += ".tmp"); }), 1,
@@ -207,9 +218,6 @@ const std::vector<BadRunCase>& BadRunCases() {
              ": malformed JSON"},
         {"LevelNested100000Deep", [](const TestAssets& a) { a.Author(LEVEL_1, Nested(100000)); }, 1,
          "{assets}/" + LEVEL_1 + ": damaged JSON: nested deeper than 128 levels"},
-        {"WaveOfMinusFive", EditAsset(LEVEL_1, "/Waves/0/EnemyNumber", -5), 1,
-         "{assets}/" + LEVEL_1 + ": field 'Waves[0].EnemyNumber' must be from 1 to 10000 (it is -5)"},
-        {"WaveOfNone", EditAsset(LEVEL_1, "/Waves/0/EnemyNumber", 0), 1, "field 'Waves[0].EnemyNumber' must be from 1 to 10000 (it is 0)"},
         {"PlayerWithoutHealth", EditAsset(PLAYER_1, "/MaxHealth", 0), 1, PLAYER_1 + ": field 'MaxHealth' must be at least 1 (it is 0)"},
         {"PlayerAttacksEveryFrame", EditAsset(PLAYER_1, "/AttackRateInSeconds", 0), 1,
          PLAYER_1 + ": field 'AttackRateInSeconds' must be greater than 0 (it is 0)"},
@@ -222,8 +230,6 @@ const std::vector<BadRunCase>& BadRunCases() {
         {"NoLevels", EditAsset(SETTINGS, "/LevelSettings/MaxLevel", 0), 1, "field 'LevelSettings.MaxLevel' must be at least 1 (it is 0)"},
         {"SavesEveryFrame", EditAsset(SETTINGS, "/SaveSettings/SaveIntervalInSeconds", 0), 1,
          "field 'SaveSettings.SaveIntervalInSeconds' must be at least 1 (it is 0)"},
-        {"SpawnDelayBelowZero", EditAsset(SETTINGS, "/EnemySettings/InWaveSpawnDelayInSeconds", -0.3), 1,
-         "field 'EnemySettings.InWaveSpawnDelayInSeconds' must be at least 0 (it is -0.3)"},
         {"EnemiesBackwards", EditAsset(SETTINGS, "/EnemySettings/BaseSpeed", -3), 1, "field 'EnemySettings.BaseSpeed' must be at least 0 (it is -3)"},
         {"PoolOfAMillion", EditAsset(SETTINGS, "/EnemySettings/PoolSettings/Properties/Normal/ExpansionSize", 1000000), 1,
          "field 'EnemySettings.PoolSettings.Properties.Normal.ExpansionSize' must be from 1 to 10000 (it is 1000000)"},
@@ -242,6 +248,40 @@ const std::vector<BadRunCase>& BadRunCases() {
          ENEMY_TEMPLATE + ": field 'components[0]._health' names no object 'NoSuchChild'"},
         {"NoSpawnPoints", EditAsset("Scene/Arena.json", "/objects/2/components/0/_spawnPoints", Json::array()), 1,
          "Scene/Arena.json: field 'objects[2].components[0]._spawnPoints' must name at least one spawn point"},
+        // Values that cannot mean anything: negative sizes and radii, rates that leave a loop
+        // without a wait, numbers beyond a float, a box whose build would take gigabytes.
+        {"EnemyCapsuleOfNegativeRadius", EditAsset(ENEMY_TEMPLATE, "/components/2/radius", -1), 1,
+         ENEMY_TEMPLATE + ": field 'components[2].radius' must be at least 0 (it is -1)"},
+        {"PlayerAgentOfNegativeRadius", EditAsset(SCENE, "/objects/5/components/1/radius", -1), 1,
+         SCENE + ": field 'objects[5].components[1].radius' must be at least 0 (it is -1)"},
+        {"EnemyAgentOfNegativeHeight", EditAsset(ENEMY_TEMPLATE, "/components/4/height", -2), 1,
+         ENEMY_TEMPLATE + ": field 'components[4].height' must be at least 0 (it is -2)"},
+        {"NavMeshBoxOfNoSize", EditAsset(SCENE, NAV_MESH_BUILDER + "/_navMeshBuildSize", Json::array({0, 2, 0})), 1,
+         SCENE + ": field 'objects[4].components[1]._navMeshBuildSize' must hold numbers greater than 0 (it is [0, 2, 0])"},
+        {"NavMeshBoxOfGigabytes", EditAsset(SCENE, NAV_MESH_BUILDER + "/_navMeshBuildSize", Json::array({1e5, 2, 1e5})), 1,
+         SCENE + ": field 'objects[4].components[1]._navMeshBuildSize' is too large: the box of 100000 x 100000 covers up to "
+                 "351600001 tiles of 5.33333 units, more than the 4096 a navigation mesh holds"},
+        {"NavMeshBoxBeyondAFloat", EditAsset(SCENE, NAV_MESH_BUILDER + "/_navMeshBuildSize/0", 1e39), 1,
+         SCENE + ": field 'objects[4].components[1]._navMeshBuildSize' is out of range: 1e+39 does not fit in a 32-bit number"},
+        {"NavMeshChecksWithoutAWait", EditAsset(SCENE, NAV_MESH_BUILDER + "/_updateRate", 0), 1,
+         SCENE + ": field 'objects[4].components[1]._updateRate' must be greater than 0 (it is 0)"},
+        {"NavMeshOfNoVoxels", EditAsset(SCENE, "/objects/4/components/0/voxelSize", 0), 1,
+         SCENE + ": field 'objects[4].components[0].voxelSize' must be greater than 0 (it is 0)"},
+        {"PathUpdatesEveryFrame", EditAsset(SETTINGS, "/EnemySettings/AgentSetDestinationMinRate", 0), 1,
+         SETTINGS + ": field 'EnemySettings.AgentSetDestinationMinRate' must be greater than 0 (it is 0)"},
+        {"NoHitTimeForAnAttack",
+         ChangeAsset(SETTINGS, [](Json& json) { json["EnemySettings"]["HitTimePerAnimation"].erase("Attack1"); }), 1,
+         "cannot assemble the arena: {assets}/" + SETTINGS +
+             ": field 'EnemySettings.HitTimePerAnimation' has no entry for Attack1, the AttackType of {assets}/" + ENEMY +
+             " (template Enemy_Normal)"},
+        {"NoGameInstaller", ChangeAsset(SCENE, [](Json& json) { json["objects"].erase(0); }), 1,
+         "cannot assemble the arena: {assets}/" + SCENE +
+             ": the first object must hold the GameInstaller, which registers the game's services before any other component "
+             "starts; the scene has none"},
+        {"GameInstallerNotFirst",
+         ChangeAsset(SCENE, [](Json& json) { std::swap(json["objects"][0], json["objects"][1]); }), 1,
+         SCENE + ": the first object must hold the GameInstaller, which registers the game's services before any other "
+                 "component starts; it is on 'GameInstaller'"},
     };
     return cases;
 }
@@ -254,24 +294,30 @@ std::string Expand(const std::string& line, const TestAssets& assets) {
                              {"{folder}", engine::Storage::PersistentDataPath()}});
 }
 
+// One level of the assets, seed 7, without the game's information lines.
+RunOptions OneQuietLevel(const TestAssets& assets) {
+    RunOptions options;
+    options.Levels = 1;
+    options.AssetsFolder = assets.AssetsFolder().string();
+    options.Seed = 7;
+    options.Quiet = true;
+    return options;
+}
+
 class BadRun : public ::testing::TestWithParam<BadRunCase> {};
 
 TEST_P(BadRun, EndsByItselfWithOneClearLineAndLosesNothing) {
     const BadRunCase& badCase = GetParam();
     TestAssets assets;
     badCase.Damage(assets);
-    HeadlessOptions options;
-    options.Levels = 1;
-    options.AssetsFolder = assets.AssetsFolder().string();
-    options.Seed = 7;
-    options.Quiet = true;
+    const RunOptions options = OneQuietLevel(assets);
     std::ostringstream out;
     std::ostringstream err;
     const volatile std::sig_atomic_t stop = 0;
     int exitCode = -1;
     {
         const Deadline deadline{std::chrono::seconds{120}, badCase.Name};
-        exitCode = HeadlessRun(options, out, err).Run(stop);
+        exitCode = GameRun(options, out, err).Run(stop);
     }
     const std::string line = Expand(badCase.Line, assets);
     const std::vector<std::string> lines = LinesOf(err.str());
@@ -294,10 +340,63 @@ TEST_P(BadRun, EndsByItselfWithOneClearLineAndLosesNothing) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(HeadlessRun, BadRun, ::testing::ValuesIn(BadRunCases()),
+INSTANTIATE_TEST_SUITE_P(GameRun, BadRun, ::testing::ValuesIn(BadRunCases()),
                          [](const auto& info) { return std::string{info.param.Name}; });
 
-TEST(HeadlessRun, APlantedLinkAtTheTemporaryFileIsNeverWrittenThrough) {
+// A save that holds a record keeps what of the player's progress it holds: the first panel
+// shows it, the file is not moved aside, and each value its field cannot take is one warning.
+TEST(GameRun, ASaveRecordKeepsTheProgressItHolds) {
+    struct Case {
+        const char* Name;
+        std::string Save;
+        std::string FirstPanel;
+        std::string Warning;  // part of the one warning line about the save; none when empty
+    };
+    const auto record = [](const std::string& current, const std::string& total) {
+        return R"({"CurrentLevelProgress": {)" + current + R"(}, "PreviousLevelProgress": {"LevelNumber": 3,
+            "IsCurrentLevelStarted": true, "DefeatedEnemiesNumber": 12, "CurrentHealth": 150}, )" + total + "}";
+    };
+    const Case cases[] = {
+        {"health left out at level 3, 97 in all",
+         record(R"("LevelNumber": 3, "IsCurrentLevelStarted": false, "DefeatedEnemiesNumber": 0)", R"("TotalDefeatedEnemiesNumber": 97)"),
+         "Panel StartWithNextLevel: Level 3 | defeated 0 | total 97 | health 0 / 200", ""},
+        {"the total left out", record(R"("LevelNumber": 3, "IsCurrentLevelStarted": false, "DefeatedEnemiesNumber": 0, "CurrentHealth": 200)",
+                                      R"("Version": 2)"),
+         "Panel StartWithNextLevel: Level 3 | defeated 0 | total 0 | health 200 / 200", ""},
+        {"a negative count in a level under way",
+         record(R"("LevelNumber": 2, "IsCurrentLevelStarted": true, "DefeatedEnemiesNumber": -4, "CurrentHealth": 180)",
+                R"("TotalDefeatedEnemiesNumber": 77)"),
+         "Panel Continue: Level 2 | defeated 0 | total 77 | health 180 / 200",
+         "field 'CurrentLevelProgress.DefeatedEnemiesNumber' must be at least 0 (it is -4); it keeps its default, 0"},
+        {"a negative total", record(R"("LevelNumber": 2, "IsCurrentLevelStarted": false, "DefeatedEnemiesNumber": 0, "CurrentHealth": 200)",
+                                    R"("TotalDefeatedEnemiesNumber": -1)"),
+         "Panel StartWithNextLevel: Level 2 | defeated 0 | total 0 | health 200 / 200",
+         "field 'TotalDefeatedEnemiesNumber' must be at least 0 (it is -1); it keeps its default, 0"},
+        {"level 0", record(R"("LevelNumber": 0, "IsCurrentLevelStarted": false, "DefeatedEnemiesNumber": 0, "CurrentHealth": 200)",
+                           R"("TotalDefeatedEnemiesNumber": 97)"),
+         "Panel FirstStart: Level 1 | defeated 0 | total 97 | health 200 / 200",
+         "field 'CurrentLevelProgress.LevelNumber' must be at least 1 (it is 0); it keeps its default, 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const ForgetScene forget;  // each run starts up the game afresh
+        TestAssets assets;
+        assets.WriteSave(c.Save);
+        const RunOptions options = OneQuietLevel(assets);
+        std::ostringstream out;
+        std::ostringstream err;
+        const volatile std::sig_atomic_t stop = 0;
+        EXPECT_EQ(GameRun(options, out, err).Run(stop), 0) << err.str();
+        const std::vector<std::string> lines = LinesOf(out.str());
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front(), c.FirstPanel);
+        EXPECT_FALSE(fs::exists(fs::path{assets.SaveFile()} += ".damaged-1"));
+        const std::string warning = c.Warning.empty() ? "" : "warning: " + assets.SaveFile().string() + ": " + c.Warning;
+        EXPECT_EQ(LinesOf(err.str()), warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{warning});
+    }
+}
+
+TEST(GameRun, APlantedLinkAtTheTemporaryFileIsNeverWrittenThrough) {
     TestAssets assets;
     WriteValidSave(assets);
     const fs::path victim = assets.DataFolder().parent_path() / "victim";

@@ -13,7 +13,7 @@ class Scene;
 }
 class UIPanel;
 
-struct HeadlessOptions {
+struct RunOptions {
     static constexpr int MAX_PRESS_AFTER_SECONDS = 600;
 
     int Levels = 3;                   // stop once this many levels have ended
@@ -36,13 +36,13 @@ public:
     virtual void ShowFailure(const std::string& /*reason*/) {}
 };
 
-// Plays the arena without a window, frame by frame at 1/60 s, pressing each panel's action
-// button a moment after it opens, and prints what a player would see.
-class HeadlessRun {
+// Plays the arena frame by frame at 1/60 s, headless or for a view (the window), pressing each
+// panel's action button a moment after it opens, and prints what a player would see.
+class GameRun {
 public:
     static constexpr float FRAME_SECONDS = 1.0f / 60.0f;
 
-    HeadlessRun(HeadlessOptions options, std::ostream& out, std::ostream& err);
+    GameRun(RunOptions options, std::ostream& out, std::ostream& err);
 
     // Returns the process exit code. `stop` set (by a signal) ends the run as a quit does. A
     // game that cannot go on (Engine::Failure) ends it too, with the reason as its last line
@@ -62,7 +62,7 @@ private:
     bool Finished(double now) const;
     int Fail(const std::string& reason, RunView* view, bool stopped);
 
-    HeadlessOptions _options;
+    RunOptions _options;
     std::ostream& _out;
     std::ostream& _err;
     int _levelsEnded = 0;

@@ -1,0 +1,305 @@
+#include "engine/navigation/NavMeshCrowd.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "engine/core/Transform.h"
+
+namespace engine {
+namespace {
+
+// Cells no smaller than this, so that a crowd of tiny agents does not spread over many.
+constexpr float SMALLEST_CELL = 0.5f;
+// A grid over bodies spread far apart has larger cells rather than more of them; it gives up
+// doubling them only where a body stands infinitely far.
+constexpr float MOST_CELLS = 16384.0f;
+constexpr int MOST_DOUBLINGS = 64;
+constexpr float FEWEST_CELLS = 64.0f;
+constexpr float CELLS_PER_BODY = 4.0f;
+// Closer than this two bodies stand on one spot and part along the frame's parting way.
+constexpr float SAME_SPOT_SQR = 1e-8f;
+// An overlap this small is left alone, so that a crowd pressed together comes to rest.
+constexpr float SLOP = 0.01f;
+// Bodies this close count as touching: neither walks into the other.
+constexpr float CONTACT = 0.05f;
+constexpr float GOLDEN_ANGLE = 2.39996323f;
+
+// Room for twice as many whenever it runs out, so that a crowd meets a new most only a few times.
+template <typename Vector>
+void Fit(Vector& vector, std::size_t count) {
+    if (vector.capacity() < count) vector.reserve(std::bit_ceil(count));
+    vector.resize(count);
+}
+
+}  // namespace
+
+NavMeshCrowd::NavMeshCrowd() {
+    _members.reserve(ROOM);
+    _passing.reserve(ROOM);
+    _binned.Reserve(ROOM);
+    _cells.reserve(ROOM);
+    _columnOf.reserve(ROOM);
+}
+
+void NavMeshCrowd::Columns::Reserve(std::size_t count) {
+    for (auto* column : {&X, &Y, &Z, &Radius, &Top}) column->reserve(count);
+    Priority.reserve(count);
+    Slot.reserve(count);
+    Cell.reserve(count);
+    Column.reserve(count);
+    Node.reserve(count);
+}
+
+void NavMeshCrowd::Columns::Resize(std::size_t count) {
+    for (auto* column : {&X, &Y, &Z, &Radius, &Top}) Fit(*column, count);
+    Fit(Priority, count);
+    Fit(Slot, count);
+    Fit(Cell, count);
+    Fit(Column, count);
+    Fit(Node, count);
+}
+
+void NavMeshCrowd::Add(const Transform& node, const Body& body) { _members.push_back({&node, body, Contact{}}); }
+
+void NavMeshCrowd::Remove(int slot) {
+    _members[static_cast<std::size_t>(slot)] = _members.back();
+    _members.pop_back();
+}
+
+void NavMeshCrowd::Reshape(int slot, const Body& body) {
+    Body& shape = _members[static_cast<std::size_t>(slot)].Shape;
+    shape.Radius = body.Radius;
+    shape.Height = body.Height;
+    shape.Priority = body.Priority;
+}
+
+void NavMeshCrowd::Prefetch(int slot) const {
+    const auto at = static_cast<std::size_t>(slot);
+    if (at < _members.size()) __builtin_prefetch(&_members[at], 1);
+}
+
+int NavMeshCrowd::Column(float x) const {
+    return std::clamp(static_cast<int>((x - _minX) * _inverseCellSize), 0, _columns - 1);
+}
+
+int NavMeshCrowd::Row(float z) const { return std::clamp(static_cast<int>((z - _minZ) * _inverseCellSize), 0, _rows - 1); }
+
+void NavMeshCrowd::Update() {
+    ++_updates;
+    const float angle = GOLDEN_ANGLE * static_cast<float>(_updates);
+    _partingWay = {std::cos(angle), 0.0f, std::sin(angle)};
+    LayGrid();
+    Sort();
+    _passing.clear();
+    // In the order of the cells, each pair once: from the one of them whose cell comes first.
+    const auto count = static_cast<std::uint32_t>(_binned.Slot.size());
+    for (std::uint32_t i = 0; i < count; ++i) FindPairs(i);
+    for (Member& member : _members) member.Found.Finish(member.Shape.Radius);
+}
+
+void NavMeshCrowd::LayGrid() {
+    _largestRadius = 0.0f;
+    _minX = _minZ = std::numeric_limits<float>::max();
+    _maxX = _maxZ = std::numeric_limits<float>::lowest();
+    const auto extend = [this](const Body& body) {
+        _largestRadius = std::max(_largestRadius, body.Radius);
+        _minX = std::min(_minX, body.Position.x);
+        _minZ = std::min(_minZ, body.Position.z);
+        _maxX = std::max(_maxX, body.Position.x);
+        _maxZ = std::max(_maxZ, body.Position.z);
+    };
+    constexpr std::size_t AHEAD = 8;
+    for (std::size_t i = 0; i < _members.size(); ++i) {
+        if (i + AHEAD < _members.size()) _members[i + AHEAD].Node->PrefetchPlacement();
+        Member& member = _members[i];
+        member.Found = Contact{};
+        member.Shape.Position = member.Node->Position();
+        extend(member.Shape);
+    }
+    for (const Member& passing : _passing) extend(passing.Shape);
+    if (_members.empty() && _passing.empty()) _minX = _minZ = _maxX = _maxZ = 0.0f;
+    // As wide as two of the largest bodies touch: every pair that touches lies in cells next to each other.
+    float cellSize = std::max(2.0f * _largestRadius + CONTACT, SMALLEST_CELL);
+    const auto cells = [&] { return ((_maxX - _minX) / cellSize + 1.0f) * ((_maxZ - _minZ) / cellSize + 1.0f); };
+    // A few cells a body: a grid that every frame clears and counts through is not to cost more than the bodies.
+    const float most = std::min(MOST_CELLS, std::max(FEWEST_CELLS, CELLS_PER_BODY * static_cast<float>(_members.size() + _passing.size())));
+    for (int doubled = 0; doubled < MOST_DOUBLINGS && cells() > most; ++doubled) cellSize *= 2.0f;
+    _inverseCellSize = 1.0f / cellSize;
+    _columns = static_cast<int>((_maxX - _minX) * _inverseCellSize) + 1;
+    _rows = static_cast<int>((_maxZ - _minZ) * _inverseCellSize) + 1;
+}
+
+// A counting sort by cell, which keeps the order of the agents' slots, then of those passing,
+// within each.
+void NavMeshCrowd::Sort() {
+    const std::size_t agents = _members.size();
+    const std::size_t count = agents + _passing.size();
+    const auto member = [&](std::size_t i) -> const Member& { return i < agents ? _members[i] : _passing[i - agents]; };
+    // Room for the most cells at once, so that a crowd that spreads out never asks for more.
+    _starts.reserve(static_cast<std::size_t>(MOST_CELLS) + 2);
+    _starts.assign(static_cast<std::size_t>(_columns) * static_cast<std::size_t>(_rows) + 1, 0);
+    Fit(_cells, count);
+    Fit(_columnOf, count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Vector3 position = member(i).Shape.Position;
+        _columnOf[i] = static_cast<std::uint32_t>(Column(position.x));
+        _cells[i] = static_cast<std::uint32_t>(Row(position.z) * _columns) + _columnOf[i];
+        ++_starts[_cells[i]];
+    }
+    for (std::size_t c = 1; c < _starts.size(); ++c) _starts[c] += _starts[c - 1];
+    _binned.Resize(count);
+    for (std::size_t i = count; i-- > 0;) Bin(member(i), i < agents ? static_cast<std::uint32_t>(i) : NO_SLOT, i);
+}
+
+void NavMeshCrowd::Bin(const Member& member, std::uint32_t slot, std::size_t i) {
+    const Body& body = member.Shape;
+    const std::uint32_t at = --_starts[_cells[i]];
+    _binned.X[at] = body.Position.x;
+    _binned.Y[at] = body.Position.y;
+    _binned.Z[at] = body.Position.z;
+    _binned.Radius[at] = body.Radius;
+    _binned.Top[at] = body.Position.y + body.Height;
+    _binned.Priority[at] = body.Priority;
+    _binned.Slot[at] = slot;
+    _binned.Cell[at] = _cells[i];
+    _binned.Column[at] = _columnOf[i];
+    _binned.Node[at] = member.Node;
+}
+
+// Taken without branches, since most do not come near enough.
+void NavMeshCrowd::FindNear(Vector3 position, float radius, std::uint32_t begin, std::uint32_t end, Near& near) const {
+    radius += CONTACT;
+    for (std::uint32_t b = begin; b < end && near.Count < Near::MOST; ++b) {
+        const float dx = position.x - _binned.X[b];
+        const float dz = position.z - _binned.Z[b];
+        const float reach = radius + _binned.Radius[b];
+        near.Binned[near.Count] = b;
+        near.Count += dx * dx + dz * dz < reach * reach ? 1 : 0;
+    }
+}
+
+// Those that come after it in its own cell and in the next one of its row, and those in the
+// three cells next to its own in the next row.
+void NavMeshCrowd::FindPairs(std::uint32_t a) {
+    const std::uint32_t cell = _binned.Cell[a];
+    const auto columns = static_cast<std::uint32_t>(_columns);
+    const std::uint32_t column = _binned.Column[a];
+    const Vector3 position{_binned.X[a], 0.0f, _binned.Z[a]};
+    Near near;
+    FindNear(position, _binned.Radius[a], a + 1, _starts[cell + (column + 1 < columns ? 2 : 1)], near);
+    if (cell + columns < _starts.size() - 1) {
+        const std::uint32_t below = cell + columns;
+        FindNear(position, _binned.Radius[a], _starts[below - (column > 0 ? 1 : 0)],
+                 _starts[below + (column + 1 < columns ? 2 : 1)], near);
+    }
+    for (int n = 0; n < near.Count; ++n) Touch(a, near.Binned[n]);
+}
+
+// For two bodies that touch, given the way from the second to the first: that way (of unit
+// length when they stand on one spot, along the parting way turned by `side`), one over its
+// squared length, and the part of it to step out of their overlap.
+NavMeshCrowd::Meeting NavMeshCrowd::Meet(float awayX, float awayZ, float radii, float side) const {
+    const float distanceSqr = awayX * awayX + awayZ * awayZ;
+    const float overlap = radii - SLOP;
+    if (distanceSqr <= SAME_SPOT_SQR) return {_partingWay.x * side, _partingWay.z * side, 1.0f, overlap};
+    const float inverseSqr = 1.0f / distanceSqr;
+    // Only an overlap beyond the slop needs the distance itself.
+    const float depth = distanceSqr < overlap * overlap ? overlap * std::sqrt(inverseSqr) - 1.0f : 0.0f;
+    return {awayX, awayZ, inverseSqr, depth};
+}
+
+// Opposite ways for two on one spot: the one whose transform comes first in memory takes this one.
+float NavMeshCrowd::Side(const Transform* a, const Transform* b) { return std::less<const Transform*>{}(a, b) ? 1.0f : -1.0f; }
+
+void NavMeshCrowd::Touch(std::uint32_t a, std::uint32_t b) {
+    const std::uint32_t slotA = _binned.Slot[a];
+    const std::uint32_t slotB = _binned.Slot[b];
+    // An agent switched on after its object passed in the same frame stands there twice.
+    if ((slotA == NO_SLOT && slotB == NO_SLOT) || _binned.Node[a] == _binned.Node[b]) return;
+    if (_binned.Y[a] >= _binned.Top[b] || _binned.Y[b] >= _binned.Top[a]) return;
+    const Meeting meeting = Meet(_binned.X[a] - _binned.X[b], _binned.Z[a] - _binned.Z[b],
+                                 _binned.Radius[a] + _binned.Radius[b], Side(_binned.Node[a], _binned.Node[b]));
+    const int priorityA = _binned.Priority[a];
+    const int priorityB = _binned.Priority[b];
+    const bool equal = priorityA == priorityB;
+    const float depth = meeting.Depth * (equal ? 0.5f : 1.0f);
+    if (slotA != NO_SLOT && priorityA >= priorityB)
+        _members[slotA].Found.Add(meeting.AwayX, meeting.AwayZ, meeting.InverseSqr, depth, !equal);
+    if (slotB != NO_SLOT && priorityB >= priorityA)
+        _members[slotB].Found.Add(-meeting.AwayX, -meeting.AwayZ, meeting.InverseSqr, depth, !equal);
+}
+
+NavMeshCrowd::Contact NavMeshCrowd::ContactAt(const Transform& node, const Body& body) const {
+    Contact contact;
+    const float reach = body.Radius + _largestRadius + CONTACT;
+    const Vector3 p = body.Position;
+    if (_binned.Slot.empty() || p.x + reach < _minX || p.x - reach > _maxX || p.z + reach < _minZ || p.z - reach > _maxZ)
+        return contact;
+    const int x0 = Column(p.x - reach);
+    const int x1 = Column(p.x + reach);
+    Near near;
+    for (int z = Row(p.z - reach); z <= Row(p.z + reach); ++z) {
+        const auto first = static_cast<std::size_t>(z * _columns + x0);
+        const auto last = static_cast<std::size_t>(z * _columns + x1);
+        FindNear(p, body.Radius, _starts[first], _starts[last + 1], near);
+    }
+    for (int n = 0; n < near.Count; ++n) {
+        const std::uint32_t b = near.Binned[n];
+        const int priority = _binned.Priority[b];
+        if (_binned.Node[b] == &node || priority > body.Priority || p.y >= _binned.Top[b] ||
+            _binned.Y[b] >= p.y + body.Height)
+            continue;
+        const Meeting meeting =
+            Meet(p.x - _binned.X[b], p.z - _binned.Z[b], body.Radius + _binned.Radius[b], Side(&node, _binned.Node[b]));
+        const bool equal = priority == body.Priority;
+        contact.Add(meeting.AwayX, meeting.AwayZ, meeting.InverseSqr, meeting.Depth * (equal ? 0.5f : 1.0f), !equal);
+    }
+    contact.Finish(body.Radius);
+    return contact;
+}
+
+void NavMeshCrowd::Contact::Way::Add(float awayX, float awayZ, float weight) {
+    X += awayX * weight;
+    Z += awayZ * weight;
+}
+
+void NavMeshCrowd::Contact::Way::Normalize() {
+    const float lengthSqr = X * X + Z * Z;
+    if (lengthSqr <= 0.0f) return;
+    const float scale = 1.0f / std::sqrt(lengthSqr);
+    X *= scale;
+    Z *= scale;
+}
+
+void NavMeshCrowd::Contact::Way::Block(Vector3& velocity) const {
+    const float into = std::min(velocity.x * X + velocity.z * Z, 0.0f);
+    velocity.x -= X * into;
+    velocity.z -= Z * into;
+}
+
+void NavMeshCrowd::Contact::Add(float awayX, float awayZ, float inverseSqr, float depth, bool important) {
+    _push.Add(awayX, awayZ, depth);
+    (important ? _importantOut : _out).Add(awayX, awayZ, inverseSqr);
+}
+
+void NavMeshCrowd::Contact::Finish(float most) {
+    const float pushSqr = _push.X * _push.X + _push.Z * _push.Z;
+    if (pushSqr > most * most) {
+        const float scale = most / std::sqrt(pushSqr);
+        _push.X *= scale;
+        _push.Z *= scale;
+    }
+    _out.Normalize();
+    _importantOut.Normalize();
+}
+
+// One way out of those of its priority, then one out of the more important, which has the last word.
+void NavMeshCrowd::Contact::GiveWay(Vector3& velocity) const {
+    _out.Block(velocity);
+    _importantOut.Block(velocity);
+}
+
+}  // namespace engine
