@@ -37,8 +37,6 @@ public:
     float Tile() const { return _tile; }
     // Where the shape's centre and axes stand in the world now, posed.
     glm::mat4 Placement() const;
-    // The animator whose state it shows; none for a shape that keeps still.
-    const Animator* Follows() const { return _animator; }
 
     // "shape" ("Box", "Capsule", "Sphere" or "Plane"), "size" [x, y, z] (1, 1, 1), "center"
     // [x, y, z] (0), "color" [r, g, b(, a)] (white), "tile" (0); to follow an animator,

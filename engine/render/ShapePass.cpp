@@ -109,26 +109,11 @@ ShapePass::~ShapePass() {
 
 void ShapePass::Gather() {
     for (Kind& kind : _kinds) kind.Batch.clear();
-    const auto& shapes = ShapeRenderer::Members();
-    for (std::size_t i = 0; i < shapes.size(); ++i) {
-        PrefetchAhead(shapes, i);
-        const ShapeRenderer* shape = shapes[i];
+    for (const ShapeRenderer* shape : ShapeRenderer::Members()) {
         const Color colour = shape->GetColor();
         if (colour.a <= 0.0f) continue;
         _kinds[IndexOf(shape->Kind())].Batch.push_back({shape->Placement(), glm::vec4{shape->Size(), shape->Tile()}, glm::vec4{colour.r, colour.g, colour.b, colour.a}});
     }
-}
-
-void ShapePass::PrefetchAhead(const std::vector<ShapeRenderer*>& shapes, std::size_t at) {
-    // As the frame's updates do: the shapes lie spread over the heap, and each reads its
-    // transform and the animator it follows.
-    constexpr std::size_t SHAPE_AHEAD = 8;
-    constexpr std::size_t PARTS_AHEAD = 4;
-    if (at + SHAPE_AHEAD < shapes.size()) Prefetch(shapes[at + SHAPE_AHEAD], 0, 2);
-    if (at + PARTS_AHEAD >= shapes.size()) return;
-    const ShapeRenderer& shape = *shapes[at + PARTS_AHEAD];
-    Prefetch(&shape.GetTransform(), 2, 5);
-    if (const Animator* animator = shape.Follows()) Prefetch(animator, 0, 4);
 }
 
 int ShapePass::Draw(const FrameView& view) {

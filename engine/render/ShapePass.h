@@ -12,7 +12,6 @@
 namespace engine {
 
 struct FrameView;
-class ShapeRenderer;
 
 // The enabled shape renderers, lit by the frame's light: one instanced draw per kind of shape.
 class ShapePass {
@@ -43,7 +42,6 @@ private:
     };
 
     void Gather();
-    static void PrefetchAhead(const std::vector<ShapeRenderer*>& shapes, std::size_t at);
 
     static constexpr std::size_t KINDS = 4;
     ShaderProgram _program;
