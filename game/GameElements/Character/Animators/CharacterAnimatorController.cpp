@@ -6,7 +6,7 @@
 #include "engine/core/SceneAssembler.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
-#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/steering/NavMeshAgent.h"
 #include "engine/time/Time.h"
 
 namespace {

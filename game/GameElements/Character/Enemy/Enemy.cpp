@@ -7,7 +7,7 @@
 #include "Utilities/Events.h"
 #include "Utilities/ServiceLocator.h"
 #include "engine/core/SceneAssembler.h"
-#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/steering/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/Tween.h"
