@@ -41,6 +41,11 @@ void CharacterAnimatorController::Update() {
     SetDirection();
 }
 
+void CharacterAnimatorController::PrefetchUpdate() const {
+    engine::Prefetch(_animator, 0, 3);
+    engine::Prefetch(_agent, 0, 4);
+}
+
 void CharacterAnimatorController::SetMovementSpeed() {
     const float speed = engine::Math::Magnitude(_agent->Velocity());
     // Before Initialize there is no scale; a zero target keeps the smoothed value finite,

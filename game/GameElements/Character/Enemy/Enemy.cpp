@@ -64,6 +64,9 @@ void Enemy::Update() {
     if (_initialized && _isAlive) _behaviourTree->Update();
 }
 
+// The tree reads the agent's switch and moves it.
+void Enemy::PrefetchUpdate() const { engine::Prefetch(_agent, 0, 4); }
+
 void Enemy::TakeDamage(int damage, engine::Vector3 hitDirection, std::optional<float> hitSpeed) {
     // Bullets already on their way when the enemy died land here.
     if (!_isAlive) return;
