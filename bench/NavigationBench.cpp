@@ -7,11 +7,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavMesh.h"
-#include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshBuilder.h"
-#include "engine/navigation/NavMeshCrowd.h"
-#include "engine/navigation/NavMeshData.h"
-#include "engine/navigation/NavMeshSourceBox.h"
+#include "engine/navigation/build/NavMeshSourceBox.h"
+#include "engine/navigation/steering/NavMeshAgent.h"
+#include "engine/navigation/steering/NavMeshCrowd.h"
+#include "engine/navigation/world/NavMeshData.h"
 
 namespace {
 

@@ -47,6 +47,9 @@ protected:
     // The base does nothing, and a component that keeps it is left out of the frame's
     // updates from its first one on; an override need not call it.
     virtual void Update();
+    // Asks for the memory of other objects that its next Update reads. The update loop calls
+    // it a few components ahead where the frame no longer fits the caches.
+    virtual void PrefetchUpdate() const {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}

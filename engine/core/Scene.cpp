@@ -188,7 +188,10 @@ void Scene::PrefetchAhead(std::size_t cursor) {
         if (cursor + PAGE_AHEAD < _updating.size())
             if (const Component* c = _updating[cursor + PAGE_AHEAD].Target) Arena::PrefetchPageOf(c);
         if (cursor + HOT_AHEAD < _updating.size())
-            if (const Component* c = _updating[cursor + HOT_AHEAD].Target) Arena::PrefetchHot(c, _lastHot);
+            if (const Component* c = _updating[cursor + HOT_AHEAD].Target) {
+                Arena::PrefetchHot(c, _lastHot);
+                c->PrefetchUpdate();
+            }
     }
     if (cursor + OBJECT_AHEAD < _updating.size())
         if (const Component* c = _updating[cursor + OBJECT_AHEAD].Target) Prefetch(c, 0, 4);

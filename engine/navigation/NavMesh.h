@@ -2,7 +2,7 @@
 
 #include "engine/math/Math.h"
 #include "engine/navigation/NavMeshDataInstance.h"
-#include "engine/navigation/NavMeshPath.h"
+#include "engine/navigation/world/NavMeshPath.h"
 
 namespace engine {
 

@@ -8,10 +8,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/navigation/NavMeshSource.h"
-#include "engine/navigation/NavMeshTile.h"
-#include "engine/navigation/NavMeshTileGrid.h"
 #include "engine/navigation/NavigationSystem.h"
+#include "engine/navigation/build/NavMeshSource.h"
+#include "engine/navigation/world/NavMeshTile.h"
+#include "engine/navigation/world/NavMeshTileGrid.h"
 
 namespace engine {
 namespace {
@@ -74,13 +74,13 @@ NavMeshBuildOperation NavMeshBuilder::UpdateNavMeshDataAsync(NavMeshData& data, 
                                                              const std::vector<NavMeshBuildSource>& sources,
                                                              NavMeshBounds localBounds) {
     RefuseTooLarge(settings, localBounds.Size);
-    return Engine::Current().System<NavigationSystem>().RequestBuild(data, settings, sources, localBounds);
+    return Engine::Current().System<NavigationSystem>().Builds().RequestBuild(data, settings, sources, localBounds);
 }
 
 bool NavMeshBuilder::UpdateNavMeshData(NavMeshData& data, const NavMeshBuildSettings& settings,
                                        const std::vector<NavMeshBuildSource>& sources, NavMeshBounds localBounds) {
     RefuseTooLarge(settings, localBounds.Size);
-    return Engine::Current().System<NavigationSystem>().BuildNow(data, settings, sources, localBounds);
+    return Engine::Current().System<NavigationSystem>().Builds().BuildNow(data, settings, sources, localBounds);
 }
 
 }  // namespace engine

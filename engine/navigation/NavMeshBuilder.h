@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/navigation/NavMeshBounds.h"
-#include "engine/navigation/NavMeshBuildMarkup.h"
-#include "engine/navigation/NavMeshBuildOperation.h"
-#include "engine/navigation/NavMeshBuildSettings.h"
-#include "engine/navigation/NavMeshBuildSource.h"
-#include "engine/navigation/NavMeshCollectGeometry.h"
+#include "engine/navigation/build/NavMeshBuildMarkup.h"
+#include "engine/navigation/build/NavMeshBuildOperation.h"
+#include "engine/navigation/build/NavMeshCollectGeometry.h"
+#include "engine/navigation/world/NavMeshBounds.h"
+#include "engine/navigation/world/NavMeshBuildSettings.h"
+#include "engine/navigation/world/NavMeshBuildSource.h"
 
 namespace engine {
 

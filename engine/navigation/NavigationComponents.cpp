@@ -1,10 +1,10 @@
 #include "engine/navigation/NavigationComponents.h"
 
 #include "engine/core/SceneAssembler.h"
-#include "engine/navigation/NavMeshAgent.h"
-#include "engine/navigation/NavMeshSourceBox.h"
-#include "engine/navigation/NavMeshSourceMesh.h"
-#include "engine/navigation/NavMeshSurface.h"
+#include "engine/navigation/build/NavMeshSourceBox.h"
+#include "engine/navigation/build/NavMeshSourceMesh.h"
+#include "engine/navigation/build/NavMeshSurface.h"
+#include "engine/navigation/steering/NavMeshAgent.h"
 
 namespace engine {
 

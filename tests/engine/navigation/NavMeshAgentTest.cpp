@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "NavigationWorld.h"
-#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/steering/NavMeshAgent.h"
 
 using namespace engine;
 

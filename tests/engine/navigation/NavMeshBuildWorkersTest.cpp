@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/navigation/NavMeshBuildWorkers.h"
+#include "engine/navigation/build/NavMeshBuildWorkers.h"
 
 using engine::NavMeshBuildWorkers;
 

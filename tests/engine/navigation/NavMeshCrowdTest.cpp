@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "NavigationWorld.h"
-#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/steering/NavMeshAgent.h"
 
 using namespace engine;
 

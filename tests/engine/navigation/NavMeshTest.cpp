@@ -7,7 +7,7 @@
 #include "NavigationWorld.h"
 #include "engine/async/Task.h"
 #include "engine/log/Log.h"
-#include "engine/navigation/NavMeshSourceMesh.h"
+#include "engine/navigation/build/NavMeshSourceMesh.h"
 
 using namespace engine;
 

@@ -8,9 +8,9 @@
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshBuilder.h"
-#include "engine/navigation/NavMeshData.h"
-#include "engine/navigation/NavMeshSourceBox.h"
 #include "engine/navigation/NavigationSystem.h"
+#include "engine/navigation/build/NavMeshSourceBox.h"
+#include "engine/navigation/world/NavMeshData.h"
 
 // An engine with ground boxes and one data object in the navigation world, driven at 60 fps.
 class NavigationWorld {

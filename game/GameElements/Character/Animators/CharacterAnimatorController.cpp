@@ -6,7 +6,7 @@
 #include "engine/core/SceneAssembler.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
-#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/steering/NavMeshAgent.h"
 #include "engine/time/Time.h"
 
 namespace {
@@ -39,6 +39,11 @@ void CharacterAnimatorController::SetAim(bool s) { _animator->SetFloat(IS_AIMING
 void CharacterAnimatorController::Update() {
     SetMovementSpeed();
     SetDirection();
+}
+
+void CharacterAnimatorController::PrefetchUpdate() const {
+    engine::Prefetch(_animator, 0, 3);
+    engine::Prefetch(_agent, 0, 4);
 }
 
 void CharacterAnimatorController::SetMovementSpeed() {

@@ -48,6 +48,7 @@ protected:
     // A subclass's set-up at creation.
     virtual void _Awake() {}
     void Update() final;
+    void PrefetchUpdate() const final;
 
 private:
     void Awake() final { _Awake(); }

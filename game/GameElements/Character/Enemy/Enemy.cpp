@@ -7,7 +7,7 @@
 #include "Utilities/Events.h"
 #include "Utilities/ServiceLocator.h"
 #include "engine/core/SceneAssembler.h"
-#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/steering/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/Tween.h"
@@ -63,6 +63,9 @@ void Enemy::OnDespawned() {
 void Enemy::Update() {
     if (_initialized && _isAlive) _behaviourTree->Update();
 }
+
+// The tree reads the agent's switch and moves it.
+void Enemy::PrefetchUpdate() const { engine::Prefetch(_agent, 0, 4); }
 
 void Enemy::TakeDamage(int damage, engine::Vector3 hitDirection, std::optional<float> hitSpeed) {
     // Bullets already on their way when the enemy died land here.

@@ -77,6 +77,7 @@ public:
 
 protected:
     void Update() override;
+    void PrefetchUpdate() const override;
 
 private:
     engine::FireAndForget HitImpulse(engine::Vector3 hitDirection, std::optional<float> hitSpeed);

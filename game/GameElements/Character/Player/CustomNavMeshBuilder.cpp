@@ -10,7 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshBuilder.h"
-#include "engine/navigation/NavMeshSurface.h"
+#include "engine/navigation/build/NavMeshSurface.h"
 #include "engine/resources/VectorField.h"
 
 void CustomNavMeshBuilder::Awake() {

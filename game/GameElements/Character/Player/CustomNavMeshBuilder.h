@@ -7,9 +7,9 @@
 #include "engine/async/Task.h"
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
-#include "engine/navigation/NavMeshBuildMarkup.h"
-#include "engine/navigation/NavMeshBuildSource.h"
-#include "engine/navigation/NavMeshData.h"
+#include "engine/navigation/build/NavMeshBuildMarkup.h"
+#include "engine/navigation/world/NavMeshBuildSource.h"
+#include "engine/navigation/world/NavMeshData.h"
 
 namespace engine {
 class ComponentReader;

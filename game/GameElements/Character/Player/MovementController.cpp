@@ -8,7 +8,7 @@
 #include "engine/core/SceneAssembler.h"
 #include "engine/input/InputAction.h"
 #include "engine/input/InputActionPhase.h"
-#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/steering/NavMeshAgent.h"
 
 void MovementController::Activate(bool s) { _isActive = s; }
 

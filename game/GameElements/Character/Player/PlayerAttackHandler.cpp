@@ -17,7 +17,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneAssembler.h"
 #include "engine/core/Transform.h"
-#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/steering/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/time/Time.h"

@@ -14,7 +14,7 @@
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
-#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/steering/NavMeshAgent.h"
 #include "engine/presentation/Gizmos.h"
 
 namespace {

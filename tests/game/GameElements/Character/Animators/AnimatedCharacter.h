@@ -9,7 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneAssembler.h"
 #include "engine/log/Log.h"
-#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/steering/NavMeshAgent.h"
 #include "game/Data/AssetFolder.h"
 
 // A character as its template builds it: agent, animator with its controller and the driver

@@ -11,9 +11,9 @@
 #include "engine/core/SceneAssembler.h"
 #include "engine/log/Log.h"
 #include "engine/navigation/NavMesh.h"
-#include "engine/navigation/NavMeshData.h"
 #include "engine/navigation/NavigationComponents.h"
 #include "engine/navigation/NavigationSystem.h"
+#include "engine/navigation/world/NavMeshData.h"
 
 using engine::Vector3;
 

@@ -13,8 +13,8 @@
 #include "engine/input/InputComponents.h"
 #include "engine/input/InputSystem.h"
 #include "engine/log/Log.h"
-#include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavigationComponents.h"
+#include "engine/navigation/steering/NavMeshAgent.h"
 
 using engine::Vector2;
 using engine::Vector3;

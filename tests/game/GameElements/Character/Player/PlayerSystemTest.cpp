@@ -12,7 +12,7 @@
 #include "Utilities/ServiceLocator.h"
 #include "engine/animation/Animator.h"
 #include "engine/input/InputSystem.h"
-#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/steering/NavMeshAgent.h"
 #include "engine/presentation/Gizmos.h"
 #include "support/TestWorld.h"
 

@@ -1,6 +1,6 @@
 #include "GameElements/Character/Enemy/AI/Tasks/CheckForDestinationUpdateRate.h"
 
-#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/steering/NavMeshAgent.h"
 #include "engine/time/Time.h"
 
 BehaviourTree::NodeState CheckForDestinationUpdateRate::Evaluate() {

@@ -5,7 +5,7 @@
 #include "GameElements/Character/Enemy/Enemy.h"
 #include "GameElements/Character/Player/PlayerSystem.h"
 #include "engine/navigation/NavMesh.h"
-#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/steering/NavMeshAgent.h"
 #include "engine/time/Time.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "GameElements/Character/Enemy/AI/Tasks/CheckForDestinationUpdateRate.h"
 #include "engine/animation/Animator.h"
 #include "engine/navigation/NavMesh.h"
-#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/steering/NavMeshAgent.h"
 #include "game/GameElements/Character/Enemy/EnemyWorld.h"
 
 using engine::Vector3;

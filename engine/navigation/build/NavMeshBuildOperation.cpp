@@ -1,4 +1,4 @@
-#include "engine/navigation/NavMeshBuildOperation.h"
+#include "engine/navigation/build/NavMeshBuildOperation.h"
 
 #include <memory>
 #include <new>

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/navigation/NavMeshSource.h"
+#include "engine/navigation/build/NavMeshSource.h"
 
 namespace engine {
 

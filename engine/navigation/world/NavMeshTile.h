@@ -4,9 +4,9 @@
 #include <span>
 #include <vector>
 
-#include "engine/navigation/NavMeshBuildSettings.h"
-#include "engine/navigation/NavMeshTileData.h"
-#include "engine/navigation/NavMeshTileGrid.h"
+#include "engine/navigation/world/NavMeshBuildSettings.h"
+#include "engine/navigation/world/NavMeshTileData.h"
+#include "engine/navigation/world/NavMeshTileGrid.h"
 
 class dtNavMesh;
 class dtNavMeshQuery;

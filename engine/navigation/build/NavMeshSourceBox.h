@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/navigation/NavMeshSource.h"
+#include "engine/navigation/build/NavMeshSource.h"
 
 namespace engine {
 

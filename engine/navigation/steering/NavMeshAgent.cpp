@@ -1,4 +1,4 @@
-#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/steering/NavMeshAgent.h"
 
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourCommon.h>
@@ -8,11 +8,11 @@
 #include <cmath>
 #include <optional>
 
-#include "engine/core/Engine.h"
 #include "engine/core/SceneAssembler.h"
 #include "engine/core/Transform.h"
-#include "engine/navigation/NavMeshTile.h"
-#include "engine/navigation/NavigationSystem.h"
+#include "engine/navigation/steering/NavMeshSteering.h"
+#include "engine/navigation/world/NavMeshTile.h"
+#include "engine/navigation/world/NavMeshWorld.h"
 
 namespace engine {
 namespace {
@@ -58,15 +58,16 @@ const dtQueryFilter& FilterFor(int areaMask) {
 }  // namespace
 
 void NavMeshAgent::OnEnable() {
-    _system = &Engine::Current().System<NavigationSystem>();
-    _system->AddAgent(*this);
+    _steering = &NavMeshSteering::Running();
+    _world = &_steering->World();
+    _steering->Add(*this);
     _seenWorldVersion = 0;
     _placedWorldVersion = 0;
     StandOnMesh();
 }
 
 void NavMeshAgent::OnDisable() {
-    if (_system) _system->RemoveAgent(*this);
+    if (_steering) _steering->Remove(*this);
     ResetPath();
     _velocity = Vectors::Zero;
     _velocitySet = false;
@@ -80,41 +81,41 @@ void NavMeshAgent::SetVelocity(Vector3 velocity) {
 }
 
 bool NavMeshAgent::Located() const {
-    return _system && _seenWorldVersion == _system->WorldVersion() && _seenPosition == GetTransform().Position();
+    return _world && _seenWorldVersion == _world->WorldVersion() && _seenPosition == GetTransform().Position();
 }
 
 void NavMeshAgent::Locate() const {
     if (Located()) return;
     const Vector3 position = GetTransform().Position();
-    const NavMeshLocation location = _system->Locate(position, Vector3{_radius, _height * 0.5f, _radius}, _areaMask);
+    const NavMeshLocation location = _world->Locate(position, Vector3{_radius, _height * 0.5f, _radius}, _areaMask);
     _tile = location.Tile;
     _polygon = location.Polygon;
-    _seenWorldVersion = _system->WorldVersion();
+    _seenWorldVersion = _world->WorldVersion();
     _seenPosition = position;
 }
 
 void NavMeshAgent::StandOnMesh() {
     Transform& transform = GetTransform();
     const Vector3 position = transform.Position();
-    if (_placedWorldVersion == _system->WorldVersion() && _placedPosition == position) return;
-    const NavMeshLocation location = _system->Locate(position, Vector3{PLACEMENT_DISTANCE}, _areaMask);
+    if (_placedWorldVersion == _world->WorldVersion() && _placedPosition == position) return;
+    const NavMeshLocation location = _world->Locate(position, Vector3{PLACEMENT_DISTANCE}, _areaMask);
     if (location) transform.SetPosition(location.Point);
     _onSurface = static_cast<bool>(location);
     _tile = location.Tile;
     _polygon = location.Polygon;
-    _seenWorldVersion = _placedWorldVersion = _system->WorldVersion();
+    _seenWorldVersion = _placedWorldVersion = _world->WorldVersion();
     _seenPosition = _placedPosition = transform.Position();
 }
 
 bool NavMeshAgent::IsOnNavMesh() const {
-    if (!IsActiveAndEnabled() || !_system) return false;
+    if (!IsActiveAndEnabled() || !_world) return false;
     Locate();
     return _tile != nullptr;
 }
 
 bool NavMeshAgent::SetDestination(Vector3 target) {
     _destination = target;
-    if (!IsActiveAndEnabled() || !_system) return false;
+    if (!IsActiveAndEnabled() || !_world) return false;
     const Vector3 position = GetTransform().Position();
     if (CalculatePath(position, target)) {
         _hasPath = true;
@@ -137,8 +138,8 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
 // again every few frames, and a search for where they stand would find the same.
 bool NavMeshAgent::CalculatePath(Vector3 position, Vector3 target) {
     if (_onSurface && _tile && Located())
-        return _system->CalculatePath(NavMeshLocation{_tile, _polygon, position}, target, _areaMask, _path);
-    return _system->CalculatePath(position, target, _areaMask, _path);
+        return _world->CalculatePath(NavMeshLocation{_tile, _polygon, position}, target, _areaMask, _path);
+    return _world->CalculatePath(position, target, _areaMask, _path);
 }
 
 void NavMeshAgent::ToCorner(int corner) {
@@ -168,7 +169,7 @@ bool NavMeshAgent::Warp(Vector3 position) {
     ResetPath();
     _velocity = Vectors::Zero;
     _velocitySet = false;
-    if (IsActiveAndEnabled() && _system) StandOnMesh();
+    if (IsActiveAndEnabled() && _world) StandOnMesh();
     return IsOnNavMesh();
 }
 
@@ -226,11 +227,11 @@ void NavMeshAgent::SetAvoidancePriority(int priority) {
 }
 
 void NavMeshAgent::Reshape() {
-    if (_system && IsActiveAndEnabled()) _system->Reshape(*this);
+    if (_steering && IsActiveAndEnabled()) _steering->Reshape(*this);
 }
 
 Vector3 NavMeshAgent::ClearMove(Vector3 move) {
-    NavMeshCrowd& crowd = Engine::Current().System<NavigationSystem>().Crowd();
+    NavMeshCrowd& crowd = NavMeshSteering::Running().Crowd();
     NavMeshCrowd::Body body = CrowdBody();
     const NavMeshCrowd::Contact contact = crowd.ContactAt(GetTransform(), body);
     contact.GiveWay(move);
@@ -311,7 +312,7 @@ bool NavMeshAgent::MoveAlongSurface(const dtNavMeshQuery& query, Vector3 positio
 }
 
 bool NavMeshAgent::PlaceAt(Vector3& next) {
-    const NavMeshLocation location = _system->Locate(next, Vector3{_radius, _height * 0.5f, _radius}, _areaMask);
+    const NavMeshLocation location = _world->Locate(next, Vector3{_radius, _height * 0.5f, _radius}, _areaMask);
     if (!location) {
         next = GetTransform().Position();
         return _onSurface;
@@ -322,9 +323,9 @@ bool NavMeshAgent::PlaceAt(Vector3& next) {
 }
 
 bool NavMeshAgent::Know(const dtNavMeshQuery& query, std::uint64_t polygon) {
-    if (polygon == _knownPolygon && _system->WorldVersion() == _knownWorldVersion) return _outlineCount > 0;
+    if (polygon == _knownPolygon && _world->WorldVersion() == _knownWorldVersion) return _outlineCount > 0;
     _knownPolygon = polygon;
-    _knownWorldVersion = _system->WorldVersion();
+    _knownWorldVersion = _world->WorldVersion();
     _levelHeight.reset();
     _outlineCount = 0;
     const dtMeshTile* tile = nullptr;

@@ -1,4 +1,4 @@
-#include "engine/navigation/NavMeshSource.h"
+#include "engine/navigation/build/NavMeshSource.h"
 
 #include "engine/core/SceneAssembler.h"
 

@@ -1,4 +1,4 @@
-#include "engine/navigation/NavMeshTileGrid.h"
+#include "engine/navigation/world/NavMeshTileGrid.h"
 
 #include <algorithm>
 #include <cmath>

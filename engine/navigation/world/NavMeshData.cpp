@@ -1,14 +1,14 @@
-#include "engine/navigation/NavMeshData.h"
+#include "engine/navigation/world/NavMeshData.h"
 
-#include "engine/navigation/NavMeshTile.h"
-#include "engine/navigation/NavigationSystem.h"
+#include "engine/navigation/world/NavMeshTile.h"
+#include "engine/navigation/world/NavMeshWorld.h"
 
 namespace engine {
 
 NavMeshData::NavMeshData() = default;
 
 NavMeshData::~NavMeshData() {
-    if (_system) _system->Forget(*this);
+    if (_world) _world->Forget(*this);
 }
 
 int NavMeshData::PolygonCount() const { return _tile ? _tile->PolygonCount() : 0; }

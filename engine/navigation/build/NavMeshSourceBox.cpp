@@ -1,9 +1,9 @@
-#include "engine/navigation/NavMeshSourceBox.h"
+#include "engine/navigation/build/NavMeshSourceBox.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Transform.h"
-#include "engine/navigation/NavMeshEditorData.h"
+#include "engine/navigation/build/NavMeshEditorData.h"
 
 namespace engine {
 

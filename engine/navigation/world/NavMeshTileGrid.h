@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/math/Math.h"
-#include "engine/navigation/NavMeshBounds.h"
-#include "engine/navigation/NavMeshBuildSettings.h"
-#include "engine/navigation/NavMeshBuildSource.h"
+#include "engine/navigation/world/NavMeshBounds.h"
+#include "engine/navigation/world/NavMeshBuildSettings.h"
+#include "engine/navigation/world/NavMeshBuildSource.h"
 
 namespace engine {
 

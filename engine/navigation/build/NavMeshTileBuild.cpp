@@ -1,6 +1,5 @@
-#include "engine/navigation/NavMeshTileData.h"
+#include "engine/navigation/build/NavMeshTileBuild.h"
 
-#include <recastnavigation/DetourAlloc.h>
 #include <recastnavigation/DetourNavMeshBuilder.h>
 #include <recastnavigation/Recast.h>
 
@@ -10,7 +9,6 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
-#include <utility>
 
 namespace engine {
 namespace {
@@ -232,44 +230,24 @@ rcConfig MakeConfig(const NavMeshBuildSettings& settings, const NavMeshTileGrid&
     return config;
 }
 
-}  // namespace
+using Heightfield = Owned<rcHeightfield, rcFreeHeightField>;
+using CompactHeightfield = Owned<rcCompactHeightfield, rcFreeCompactHeightfield>;
+using ContourSet = Owned<rcContourSet, rcFreeContourSet>;
+using PolyMesh = Owned<rcPolyMesh, rcFreePolyMesh>;
+using PolyMeshDetail = Owned<rcPolyMeshDetail, rcFreePolyMeshDetail>;
 
-NavMeshTileData::~NavMeshTileData() { dtFree(_data); }
-
-NavMeshTileData::NavMeshTileData(NavMeshTileData&& other) noexcept
-    : _data(std::exchange(other._data, nullptr)),
-      _size(std::exchange(other._size, 0)),
-      _polygons(std::exchange(other._polygons, 0)) {}
-
-NavMeshTileData& NavMeshTileData::operator=(NavMeshTileData&& other) noexcept {
-    if (this != &other) {
-        dtFree(_data);
-        _data = std::exchange(other._data, nullptr);
-        _size = std::exchange(other._size, 0);
-        _polygons = std::exchange(other._polygons, 0);
-    }
-    return *this;
-}
-
-NavMeshTileData NavMeshTileData::Build(const NavMeshBuildSettings& settings, const NavMeshTileGrid& grid,
-                                       const NavMeshTileKey& tile, const std::atomic<bool>* abandon) {
-    const auto abandoned = [abandon] { return abandon && abandon->load(std::memory_order_relaxed); };
-    const rcConfig config = MakeConfig(settings, grid, tile);
+// Puts the tile's upright boxes into the voxels as spans, and the triangles of the rest into
+// the geometry. False when the tile has neither.
+bool AddSources(rcContext& context, const NavMeshBuildSettings& settings, const rcConfig& config,
+                const NavMeshTileKey& tile, rcHeightfield& solid, Geometry& geometry) {
     const Vector3 min{config.bmin[0], config.bmin[1], config.bmin[2]};
     const Vector3 max{config.bmax[0], config.bmax[1], config.bmax[2]};
-
-    rcContext context{false};
-    Owned<rcHeightfield, rcFreeHeightField> solid{rcAllocHeightfield()};
-    Check(rcCreateHeightfield(&context, *solid, config.width, config.height, config.bmin, config.bmax, config.cs,
-                              config.ch),
-          "the heightfield");
-    thread_local Geometry geometry;
     geometry.Clear();
     int spans = 0;
     const float walkableCos = std::cos(glm::radians(std::clamp(settings.AgentSlope, 0.0f, 90.0f)));
     for (const NavMeshBuildSource& source : tile.Sources) {
         if (source.Shape == NavMeshBuildSourceShape::Box) {
-            const int added = AddUprightBox(context, source, RecastArea(source.Area), config.walkableClimb, *solid);
+            const int added = AddUprightBox(context, source, RecastArea(source.Area), config.walkableClimb, solid);
             if (added >= 0) {
                 spans += added;
                 continue;
@@ -279,74 +257,115 @@ NavMeshTileData NavMeshTileData::Build(const NavMeshBuildSettings& settings, con
             AddMesh(geometry, source, walkableCos, min, max);
         }
     }
-    if ((spans == 0 && geometry.Triangles.empty()) || abandoned()) return {};
+    return spans > 0 || !geometry.Triangles.empty();
+}
+
+void RasteriseTriangles(rcContext& context, const rcConfig& config, const Geometry& geometry, rcHeightfield& solid) {
     Check(rcRasterizeTriangles(&context, geometry.Vertices.data(), static_cast<int>(geometry.Vertices.size() / 3),
                                geometry.Triangles.data(), geometry.Areas.data(),
-                               static_cast<int>(geometry.Areas.size()), *solid, config.walkableClimb),
+                               static_cast<int>(geometry.Areas.size()), solid, config.walkableClimb),
           "rasterising");
-    rcFilterLowHangingWalkableObstacles(&context, config.walkableClimb, *solid);
-    rcFilterLedgeSpans(&context, config.walkableHeight, config.walkableClimb, *solid);
-    rcFilterWalkableLowHeightSpans(&context, config.walkableHeight, *solid);
-    if (abandoned()) return {};
+}
 
-    Owned<rcCompactHeightfield, rcFreeCompactHeightfield> compact{rcAllocCompactHeightfield()};
-    Check(rcBuildCompactHeightfield(&context, config.walkableHeight, config.walkableClimb, *solid, *compact),
+void FilterWalkable(rcContext& context, const rcConfig& config, rcHeightfield& solid) {
+    rcFilterLowHangingWalkableObstacles(&context, config.walkableClimb, solid);
+    rcFilterLedgeSpans(&context, config.walkableHeight, config.walkableClimb, solid);
+    rcFilterWalkableLowHeightSpans(&context, config.walkableHeight, solid);
+}
+
+void BuildRegions(rcContext& context, const rcConfig& config, const NavMeshTileKey& tile, rcHeightfield& solid,
+                  rcCompactHeightfield& compact) {
+    Check(rcBuildCompactHeightfield(&context, config.walkableHeight, config.walkableClimb, solid, compact),
           "the compact heightfield");
     // Only ground at the tile's walkable heights, counted in voxels from the heightfield's floor.
     const int highest = tile.HighCell - tile.LowCell + 1;
-    for (int i = 0; i < compact->spanCount; ++i) {
-        const int top = compact->spans[i].y;
-        if (top < 1 || top > highest) compact->areas[i] = RC_NULL_AREA;
+    for (int i = 0; i < compact.spanCount; ++i) {
+        const int top = compact.spans[i].y;
+        if (top < 1 || top > highest) compact.areas[i] = RC_NULL_AREA;
     }
-    Check(rcErodeWalkableArea(&context, config.walkableRadius, *compact), "eroding");
+    Check(rcErodeWalkableArea(&context, config.walkableRadius, compact), "eroding");
     // Layer regions suit small tiles, and need no distance field: about a quarter of the watershed's time.
-    Check(rcBuildLayerRegions(&context, *compact, config.borderSize, config.minRegionArea), "the regions");
-    if (abandoned()) return {};
+    Check(rcBuildLayerRegions(&context, compact, config.borderSize, config.minRegionArea), "the regions");
+}
 
-    Owned<rcContourSet, rcFreeContourSet> contours{rcAllocContourSet()};
-    Check(rcBuildContours(&context, *compact, config.maxSimplificationError, config.maxEdgeLen, *contours),
+void BuildPolygons(rcContext& context, const rcConfig& config, rcCompactHeightfield& compact, rcContourSet& contours,
+                   rcPolyMesh& polygons, rcPolyMeshDetail& detail) {
+    Check(rcBuildContours(&context, compact, config.maxSimplificationError, config.maxEdgeLen, contours),
           "the contours");
-    Owned<rcPolyMesh, rcFreePolyMesh> polygons{rcAllocPolyMesh()};
-    Check(rcBuildPolyMesh(&context, *contours, config.maxVertsPerPoly, *polygons), "the polygons");
-    Owned<rcPolyMeshDetail, rcFreePolyMeshDetail> detail{rcAllocPolyMeshDetail()};
-    Check(rcBuildPolyMeshDetail(&context, *polygons, *compact, config.detailSampleDist, config.detailSampleMaxError,
-                                *detail),
+    Check(rcBuildPolyMesh(&context, contours, config.maxVertsPerPoly, polygons), "the polygons");
+    Check(rcBuildPolyMeshDetail(&context, polygons, compact, config.detailSampleDist, config.detailSampleMaxError,
+                                detail),
           "the detail mesh");
-    if (polygons->npolys == 0 || abandoned()) return {};
+}
 
-    // One flag bit per area, so an area mask is Detour's include filter.
-    for (int i = 0; i < polygons->npolys; ++i)
-        polygons->flags[i] =
-            polygons->areas[i] == RC_NULL_AREA ? 0 : static_cast<unsigned short>(1u << (polygons->areas[i] - 1));
+// One flag bit per area, so an area mask is Detour's include filter.
+void FlagAreas(rcPolyMesh& polygons) {
+    for (int i = 0; i < polygons.npolys; ++i)
+        polygons.flags[i] =
+            polygons.areas[i] == RC_NULL_AREA ? 0 : static_cast<unsigned short>(1u << (polygons.areas[i] - 1));
+}
 
+NavMeshTileData MakeDetourData(const NavMeshBuildSettings& settings, const rcConfig& config,
+                               const NavMeshTileKey& tile, const rcPolyMesh& polygons,
+                               const rcPolyMeshDetail& detail) {
     dtNavMeshCreateParams params{};
-    params.verts = polygons->verts;
-    params.vertCount = polygons->nverts;
-    params.polys = polygons->polys;
-    params.polyAreas = polygons->areas;
-    params.polyFlags = polygons->flags;
-    params.polyCount = polygons->npolys;
-    params.nvp = polygons->nvp;
-    params.detailMeshes = detail->meshes;
-    params.detailVerts = detail->verts;
-    params.detailVertsCount = detail->nverts;
-    params.detailTris = detail->tris;
-    params.detailTriCount = detail->ntris;
+    params.verts = polygons.verts;
+    params.vertCount = polygons.nverts;
+    params.polys = polygons.polys;
+    params.polyAreas = polygons.areas;
+    params.polyFlags = polygons.flags;
+    params.polyCount = polygons.npolys;
+    params.nvp = polygons.nvp;
+    params.detailMeshes = detail.meshes;
+    params.detailVerts = detail.verts;
+    params.detailVertsCount = detail.nverts;
+    params.detailTris = detail.tris;
+    params.detailTriCount = detail.ntris;
     params.walkableHeight = settings.AgentHeight;
     params.walkableRadius = settings.AgentRadius;
     params.walkableClimb = settings.AgentClimb;
     params.tileX = tile.X;
     params.tileY = tile.Z;
-    rcVcopy(params.bmin, polygons->bmin);
-    rcVcopy(params.bmax, polygons->bmax);
+    rcVcopy(params.bmin, polygons.bmin);
+    rcVcopy(params.bmax, polygons.bmax);
     params.cs = config.cs;
     params.ch = config.ch;
     params.buildBvTree = true;
 
-    NavMeshTileData result;
-    Check(dtCreateNavMeshData(&params, &result._data, &result._size), "the Detour data");
-    result._polygons = polygons->npolys;
-    return result;
+    unsigned char* data = nullptr;
+    int size = 0;
+    Check(dtCreateNavMeshData(&params, &data, &size), "the Detour data");
+    return NavMeshTileData{data, size, polygons.npolys};
+}
+
+}  // namespace
+
+NavMeshTileData BuildNavMeshTile(const NavMeshBuildSettings& settings, const NavMeshTileGrid& grid,
+                                 const NavMeshTileKey& tile, const std::atomic<bool>* abandon) {
+    const auto abandoned = [abandon] { return abandon && abandon->load(std::memory_order_relaxed); };
+    const rcConfig config = MakeConfig(settings, grid, tile);
+    rcContext context{false};
+    Heightfield solid{rcAllocHeightfield()};
+    Check(rcCreateHeightfield(&context, *solid, config.width, config.height, config.bmin, config.bmax, config.cs,
+                              config.ch),
+          "the heightfield");
+    thread_local Geometry geometry;
+    if (!AddSources(context, settings, config, tile, *solid, geometry) || abandoned()) return {};
+    RasteriseTriangles(context, config, geometry, *solid);
+    FilterWalkable(context, config, *solid);
+    if (abandoned()) return {};
+
+    CompactHeightfield compact{rcAllocCompactHeightfield()};
+    BuildRegions(context, config, tile, *solid, *compact);
+    if (abandoned()) return {};
+
+    ContourSet contours{rcAllocContourSet()};
+    PolyMesh polygons{rcAllocPolyMesh()};
+    PolyMeshDetail detail{rcAllocPolyMeshDetail()};
+    BuildPolygons(context, config, *compact, *contours, *polygons, *detail);
+    if (polygons->npolys == 0 || abandoned()) return {};
+    FlagAreas(*polygons);
+    return MakeDetourData(settings, config, tile, *polygons, *detail);
 }
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/navigation/NavMeshTile.h"
+#include "engine/navigation/world/NavMeshTile.h"
 
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshQuery.h>

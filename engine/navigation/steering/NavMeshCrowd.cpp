@@ -1,4 +1,4 @@
-#include "engine/navigation/NavMeshCrowd.h"
+#include "engine/navigation/steering/NavMeshCrowd.h"
 
 #include <algorithm>
 #include <bit>

@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/navigation/NavMeshBounds.h"
+#include "engine/navigation/world/NavMeshBounds.h"
 
 namespace engine {
 
 class NavMeshTile;
-class NavigationSystem;
+class NavMeshWorld;
 
 // The walkable polygons of the updates applied to it, placed at the world origin without
 // rotation, so build boxes and queries are in world coordinates. The polygons lie in tiles;
@@ -32,12 +32,12 @@ public:
     bool IsInWorld() const { return _instanceId != 0; }
 
 private:
-    friend class NavigationSystem;
+    friend class NavMeshWorld;
 
     std::unique_ptr<NavMeshTile> _tile;
     NavMeshBounds _bounds;
     std::uint32_t _version = 0;
-    NavigationSystem* _system = nullptr;  // knows it while it is in the world or being built
+    NavMeshWorld* _world = nullptr;  // knows it while it is in the world or being built
     int _instanceId = 0;                 // 0 while not in the world
 };
 

@@ -1,4 +1,4 @@
-#include "engine/navigation/NavMeshSurface.h"
+#include "engine/navigation/build/NavMeshSurface.h"
 
 #include "engine/core/SceneAssembler.h"
 

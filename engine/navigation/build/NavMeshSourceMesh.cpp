@@ -1,7 +1,7 @@
-#include "engine/navigation/NavMeshSourceMesh.h"
+#include "engine/navigation/build/NavMeshSourceMesh.h"
 
 #include "engine/core/Transform.h"
-#include "engine/navigation/NavMeshEditorData.h"
+#include "engine/navigation/build/NavMeshEditorData.h"
 
 namespace engine {
 

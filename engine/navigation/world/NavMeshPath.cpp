@@ -1,4 +1,4 @@
-#include "engine/navigation/NavMeshPath.h"
+#include "engine/navigation/world/NavMeshPath.h"
 
 namespace engine {
 

@@ -25,7 +25,7 @@ public:
     }
 
 private:
-    friend class NavigationSystem;
+    friend class NavMeshWorld;
     friend class NavMeshAgent;
     std::vector<Vector3> _corners;
     NavMeshPathStatus _status = NavMeshPathStatus::PathInvalid;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/navigation/NavMeshBuildSettings.h"
-#include "engine/navigation/NavMeshCollectGeometry.h"
+#include "engine/navigation/build/NavMeshCollectGeometry.h"
+#include "engine/navigation/world/NavMeshBuildSettings.h"
 
 namespace engine {
 

@@ -1,10 +1,5 @@
 #pragma once
 
-#include <atomic>
-
-#include "engine/navigation/NavMeshBuildSettings.h"
-#include "engine/navigation/NavMeshTileGrid.h"
-
 namespace engine {
 
 // The Detour data of one tile, as a build thread makes it; empty when nothing in the tile is
@@ -12,6 +7,8 @@ namespace engine {
 class NavMeshTileData {
 public:
     NavMeshTileData() = default;
+    // Takes the data Detour made, of `size` bytes.
+    NavMeshTileData(unsigned char* data, int size, int polygons) : _data(data), _size(size), _polygons(polygons) {}
     ~NavMeshTileData();
     NavMeshTileData(NavMeshTileData&& other) noexcept;
     NavMeshTileData& operator=(NavMeshTileData&& other) noexcept;
@@ -23,11 +20,6 @@ public:
     int Size() const { return _size; }
     // For the Detour mesh to read, while this keeps it.
     unsigned char* Bytes() const { return _data; }
-
-    // Runs Recast over the tile's sources. Empty when nothing walkable lies there or when
-    // `abandon` was set meanwhile; throws when Recast or Detour fail.
-    static NavMeshTileData Build(const NavMeshBuildSettings& settings, const NavMeshTileGrid& grid,
-                                 const NavMeshTileKey& tile, const std::atomic<bool>* abandon = nullptr);
 
 private:
     unsigned char* _data = nullptr;

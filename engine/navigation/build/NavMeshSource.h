@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/navigation/NavMeshBuildSource.h"
-#include "engine/navigation/NavMeshCollectGeometry.h"
+#include "engine/navigation/build/NavMeshCollectGeometry.h"
+#include "engine/navigation/world/NavMeshBuildSource.h"
 
 namespace engine {
 

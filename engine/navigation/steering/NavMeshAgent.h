@@ -5,16 +5,17 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
-#include "engine/navigation/NavMeshCrowd.h"
-#include "engine/navigation/NavMeshPath.h"
+#include "engine/navigation/steering/NavMeshCrowd.h"
+#include "engine/navigation/world/NavMeshPath.h"
 
 class dtNavMeshQuery;
 
 namespace engine {
 
 class ComponentReader;
-class NavigationSystem;
+class NavMeshSteering;
 class NavMeshTile;
+class NavMeshWorld;
 
 // Moves its object over the navigation world at the late step of every frame, along the path
 // to its destination or with the velocity it was given. It stands on the mesh surface: when it
@@ -26,7 +27,7 @@ class NavMeshTile;
 // A velocity set during a frame is the one it moves with in that frame; after that it
 // accelerates towards its path, or brakes to a halt when it has none.
 class NavMeshAgent final : public Component {
-    friend class NavigationSystem;
+    friend class NavMeshSteering;
 
 public:
     NavMeshAgent() = default;
@@ -86,7 +87,7 @@ public:
     bool Warp(Vector3 position);
 
     // Moves by one frame of dt seconds, out of the crowd's other agents, by the contact of its
-    // slot; the navigation system calls it.
+    // slot; the steering calls it.
     void Step(float dt, const NavMeshCrowd& crowd, int slot);
     // The cylinder it fills where it stands now.
     NavMeshCrowd::Body CrowdBody() const;
@@ -147,8 +148,9 @@ private:
     Vector3 _cornerPoint{0.0f};  // the corner headed for, kept out of the path's memory
     bool _hasPath = false;
 
-    NavigationSystem* _system = nullptr;
-    int _slot = -1;  // in the navigation system's agents and crowd, while it is switched on
+    NavMeshSteering* _steering = nullptr;
+    const NavMeshWorld* _world = nullptr;
+    int _slot = -1;  // in the steering's agents and crowd, while it is switched on
     // Where the agent was last found on the world, valid for the world version and position seen.
     mutable const NavMeshTile* _tile = nullptr;
     mutable std::uint64_t _polygon = 0;

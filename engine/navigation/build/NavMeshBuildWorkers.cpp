@@ -1,4 +1,4 @@
-#include "engine/navigation/NavMeshBuildWorkers.h"
+#include "engine/navigation/build/NavMeshBuildWorkers.h"
 
 #include <algorithm>
 
