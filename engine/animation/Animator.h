@@ -15,8 +15,15 @@ class ComponentReader;
 
 // Holds the parameter values of a character's animation state: the parameters its controller
 // declares, addressed by name or by name hash. Nothing is played; the state is what the game
-// writes and reads, so that tests and the headless log can see it. Triggers stay set until
-// they are reset or the animator is rebound.
+// writes and reads, so that tests, the headless log and the window can see it. Triggers stay
+// set until they are reset or the animator is rebound.
+//
+// The controller's states make a small machine, moved by writes and by the clock alone: it
+// starts in the first state and comes back to it on a rebind, when the animator is disabled,
+// and when the clip of a state that is not final has played to its end. Setting a trigger
+// enters the first state that it leads to whose conditions hold (again, if it is already
+// there); a write of an int or bool that makes the conditions of a state without a trigger
+// hold enters that one. Nothing leaves a final state but a rebind or a disable.
 //
 // A call naming a parameter the controller lacks, or one of another kind, logs a warning
 // ("Parameter 'X' does not exist.", "Parameter 'X' is of type bool, not float.") and changes
@@ -40,7 +47,7 @@ public:
 
     // Playback speed factor of the whole animator; untouched by Rebind.
     float Speed() const { return _speed; }
-    void SetSpeed(float speed) { _speed = speed; }
+    void SetSpeed(float speed);
 
     void SetFloat(std::string_view name, float value);
     void SetFloat(int id, float value);
@@ -67,11 +74,21 @@ public:
     // The clips of the controller, in its order; none without a controller.
     const std::vector<AnimationClip>& AnimationClips() const;
 
+    // The state now and how far its clip has played, at the animator's speed times the
+    // state's speed parameter; no state without a controller or without states.
+    AnimatorStateInfo CurrentStateInfo() const;
+    // Where in the controller's states the machine went last; that state's clip may have
+    // ended since, which CurrentStateInfo tells. Cheap, for whoever asks every frame.
+    std::size_t EnteredState() const { return _state; }
+
     // Raised with the trigger's name hash each time a trigger is set.
     Signal<int> OnTriggerSet;
 
     // Editor data: "controller", the resource path of an AnimatorController asset (optional).
     void ReadEditorData(const ComponentReader& reader);
+
+protected:
+    void OnDisable() override { _state = 0; }
 
 private:
     struct ParameterValue {
@@ -86,10 +103,24 @@ private:
     ParameterValue* Find(int id, std::string_view name, Type kind);
     const ParameterValue* Find(int id, std::string_view name, Type kind, bool orTrigger) const;
     void SetTriggerState(int id, std::string_view name, bool set);
+    void WriteFloat(int id, std::string_view name, float value);
+    // Writes an int or a bool (0 or 1) and enters the state that the change lets in.
+    void SetCondition(int id, std::string_view name, Type kind, int value);
+    int ConditionValue(int parameter) const;
+    bool Holds(const AnimatorState& state) const;
+    float Played(const AnimatorState& state) const;
+    // Keeps what the clip has played when its pace changes, so that the change counts from now.
+    void Rebase();
+    void EnterLedBy(int trigger);
+    void EnterHeldAfterChangeOf(int parameter);
+    void Enter(std::size_t state);
 
     AnimatorController* _controller = nullptr;
     std::vector<ParameterValue> _values;  // parallel to the controller's parameters
     float _speed = 1.0f;
+    std::size_t _state = 0;  // into the controller's states
+    double _since = 0.0;  // game time
+    float _playedBefore = 0.0f;  // of the state's clip, at _since
 };
 
 }  // namespace engine

@@ -38,10 +38,81 @@ AnimatorControllerParameter ReadParameter(const AssetReader& reader) {
     return parameter;
 }
 
+using Parameters = std::vector<AnimatorControllerParameter>;
+using Type = AnimatorControllerParameterType;
+using Fits = bool (*)(Type);
+
+bool IsFloat(Type type) { return type == Type::Float; }
+bool IsTrigger(Type type) { return type == Type::Trigger; }
+bool IsCondition(Type type) { return type == Type::Int || type == Type::Bool; }
+
+// The index of the parameter of that name whose kind fits, or -1.
+int IndexOf(const Parameters& parameters, const std::string& name, Fits fits) {
+    for (std::size_t i = 0; i < parameters.size(); ++i)
+        if (parameters[i].Name == name && fits(parameters[i].Type)) return static_cast<int>(i);
+    return -1;
+}
+
+bool Names(const Parameters& parameters, int index, Fits fits) {
+    return index >= 0 && static_cast<std::size_t>(index) < parameters.size() && fits(parameters[static_cast<std::size_t>(index)].Type);
+}
+
+// The parameter a field names, which must be of a kind that fits.
+int ReadParameterName(const AssetReader& reader, const std::string& key, const Parameters& parameters, Fits fits, const char* kind) {
+    const auto name = reader.Required<std::string>(key);
+    const int index = IndexOf(parameters, name, fits);
+    if (index < 0) reader.Fail(key, "names no " + std::string{kind} + " parameter '" + name + "'");
+    return index;
+}
+
+int ReadClipName(const AssetReader& reader, const std::vector<AnimationClip>& clips) {
+    const auto name = reader.Required<std::string>("clip");
+    for (std::size_t i = 0; i < clips.size(); ++i)
+        if (clips[i].Name == name) return static_cast<int>(i);
+    reader.Fail("clip", "names no clip '" + name + "'");
+}
+
+void ReadConditions(const AssetReader& reader, const Parameters& parameters, AnimatorState& state) {
+    const auto when = reader.OptionalObject("when");
+    if (!when) return;
+    for (const auto& item : when->Raw().items()) {
+        const std::string& name = item.key();
+        const int index = IndexOf(parameters, name, IsCondition);
+        if (index < 0) when->Fail(name, "names no int or bool parameter");
+        const bool isBool = parameters[static_cast<std::size_t>(index)].Type == Type::Bool;
+        state.Conditions.push_back({index, isBool ? static_cast<int>(when->Required<bool>(name)) : when->Required<int>(name)});
+    }
+}
+
+AnimatorState ReadState(const AssetReader& reader, const Parameters& parameters, const std::vector<AnimationClip>& clips, bool entry) {
+    AnimatorState state;
+    state.Name = reader.Required<std::string>("name");
+    if (state.Name.empty()) reader.Fail("name", "must not be empty");
+    if (reader.Has("clip")) state.Clip = ReadClipName(reader, clips);
+    if (reader.Has("speed")) state.Speed = ReadParameterName(reader, "speed", parameters, IsFloat, "float");
+    if (reader.Has("trigger")) state.Trigger = ReadParameterName(reader, "trigger", parameters, IsTrigger, "trigger");
+    ReadConditions(reader, parameters, state);
+    reader.Read("final", state.Final);
+    if (!entry && state.Trigger < 0 && state.Conditions.empty())
+        reader.Fail("name", "'" + state.Name + "' needs a 'trigger' or a 'when': only the first state is entered without one");
+    return state;
+}
+
+// Whether every index of the state names what it must.
+bool Resolves(const AnimatorState& state, const Parameters& parameters, std::size_t clips) {
+    if (state.Clip >= static_cast<int>(clips)) return false;
+    if (state.Speed != -1 && !Names(parameters, state.Speed, IsFloat)) return false;
+    if (state.Trigger != -1 && !Names(parameters, state.Trigger, IsTrigger)) return false;
+    for (const AnimatorCondition& condition : state.Conditions)
+        if (!Names(parameters, condition.Parameter, IsCondition)) return false;
+    return true;
+}
+
 }  // namespace
 
-AnimatorController::AnimatorController(std::vector<AnimatorControllerParameter> parameters, std::vector<AnimationClip> clips)
-    : _parameters(std::move(parameters)), _clips(std::move(clips)) {
+AnimatorController::AnimatorController(std::vector<AnimatorControllerParameter> parameters, std::vector<AnimationClip> clips,
+                                       std::vector<AnimatorState> states)
+    : _parameters(std::move(parameters)), _clips(std::move(clips)), _states(std::move(states)) {
     _nameHashes.reserve(_parameters.size());
     for (const auto& parameter : _parameters) {
         const int hash = Animator::StringToHash(parameter.Name);
@@ -53,6 +124,14 @@ AnimatorController::AnimatorController(std::vector<AnimatorControllerParameter> 
     }
     for (const auto& clip : _clips)
         if (!(clip.Length >= 0.0f)) throw std::invalid_argument("Clip '" + clip.Name + "' has a negative length.");
+    for (std::size_t i = 0; i < _states.size(); ++i) {
+        AnimatorState& state = _states[i];
+        state.NameHash = Animator::StringToHash(state.Name);
+        for (std::size_t j = 0; j < i; ++j)
+            if (_states[j].NameHash == state.NameHash) throw std::invalid_argument("State '" + state.Name + "' is declared twice.");
+        if (!Resolves(state, _parameters, _clips.size()))
+            throw std::invalid_argument("State '" + state.Name + "' names a clip or parameter the controller lacks.");
+    }
     FillSlots();
 }
 
@@ -86,7 +165,14 @@ std::unique_ptr<AnimatorController> AnimatorController::Read(const AssetReader& 
         if (!(clip.Length >= 0.0f)) item.Fail("length", "must not be negative");
         clips.push_back(std::move(clip));
     }
-    return std::make_unique<AnimatorController>(std::move(parameters), std::move(clips));
+    std::vector<AnimatorState> states;
+    for (const AssetReader& item : reader.Array("states", false)) {
+        AnimatorState state = ReadState(item, parameters, clips, states.empty());
+        for (const AnimatorState& earlier : states)
+            if (earlier.Name == state.Name) item.Fail("name", "repeats state '" + state.Name + "'");
+        states.push_back(std::move(state));
+    }
+    return std::make_unique<AnimatorController>(std::move(parameters), std::move(clips), std::move(states));
 }
 
 int AnimatorController::FindParameter(int nameHash) const {

@@ -101,11 +101,15 @@ void Transform::SetForward(Vector3 direction) { SetRotation(Math::LookRotation(d
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     if (World()._identity) return world;
+    return Vector3{InverseMatrix() * glm::vec4{world, 1.0f}};
+}
+
+const glm::mat4& Transform::InverseMatrix() const {
     if (_inverseStale) {
         _worldToLocal = glm::inverse(Matrix());
         _inverseStale = false;
     }
-    return Vector3{_worldToLocal * glm::vec4{world, 1.0f}};
+    return _worldToLocal;
 }
 
 }  // namespace engine

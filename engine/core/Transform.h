@@ -49,6 +49,7 @@ public:
     Vector3 Up() const { return glm::normalize(Rotation() * Vectors::Up); }
 
     glm::mat4 LocalToWorldMatrix() const { return Matrix(); }
+    glm::mat4 WorldToLocalMatrix() const { return InverseMatrix(); }
     Vector3 TransformPoint(Vector3 local) const { return Vector3{Matrix() * glm::vec4{local, 1.0f}}; }
     Vector3 InverseTransformPoint(Vector3 world) const;
 
@@ -103,6 +104,7 @@ private:
         return _localToWorld;
     }
     void RefreshMatrix() const;
+    const glm::mat4& InverseMatrix() const;
 
     // What a frame reads and writes comes first: the flags, the world values, the local ones
     // and the links; the two matrices, which few readers need, come last.

@@ -1,6 +1,5 @@
 #include "engine/render/ShapePass.h"
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Transform.h"
@@ -113,8 +112,7 @@ void ShapePass::Gather() {
     for (const ShapeRenderer* shape : ShapeRenderer::Members()) {
         const Color colour = shape->GetColor();
         if (colour.a <= 0.0f) continue;
-        const glm::mat4 model = glm::translate(shape->GetTransform().LocalToWorldMatrix(), shape->Center());
-        _kinds[IndexOf(shape->Kind())].Batch.push_back({model, glm::vec4{shape->Size(), shape->Tile()}, glm::vec4{colour.r, colour.g, colour.b, colour.a}});
+        _kinds[IndexOf(shape->Kind())].Batch.push_back({shape->Placement(), glm::vec4{shape->Size(), shape->Tile()}, glm::vec4{colour.r, colour.g, colour.b, colour.a}});
     }
 }
 

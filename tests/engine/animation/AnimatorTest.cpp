@@ -167,6 +167,108 @@ TEST_F(AnimatorTest, WithoutAControllerEveryCallWarnsAndThereAreNoClips) {
               (std::vector<std::string>(2, "Animator has no AnimatorController.")));
 }
 
+// A machine of four states, driven by writes and the clock: frames of 1/8 s add up exactly.
+class AnimatorStates : public ::testing::Test {
+protected:
+    AnimatorStates() {
+        assets.Write("Animation/States", R"({"type": "AnimatorController",
+            "parameters": [{"name": "Strike", "kind": "trigger"}, {"name": "Kind", "kind": "int", "default": 1},
+                           {"name": "Down", "kind": "bool"}, {"name": "Pace", "kind": "float", "default": 2.0},
+                           {"name": "Other", "kind": "trigger"}],
+            "clips": [{"name": "Swing", "length": 1.0}, {"name": "Fall", "length": 0.5}],
+            "states": [{"name": "Stand"},
+                       {"name": "Fallen", "clip": "Fall", "when": {"Down": true}, "final": true},
+                       {"name": "Swing", "clip": "Swing", "speed": "Pace", "trigger": "Strike", "when": {"Kind": 1}},
+                       {"name": "Jab", "trigger": "Strike", "when": {"Kind": 2}}]})");
+        animator.SetController(Resources::Load<AnimatorController>("Animation/States"));
+        engine.GetScene().Load();
+    }
+
+    std::string State() const { return animator.CurrentStateInfo().State->Name; }
+    float Played() const { return animator.CurrentStateInfo().NormalizedTime; }
+    void RunFor(float seconds) {
+        for (float t = 0.0f; t < seconds; t += DT) engine.Tick(DT);
+    }
+
+    static constexpr float DT = 0.125f;
+    Engine engine;
+    AssetFolder assets;
+    LogCapture log;
+    Animator& animator = engine.GetScene().CreateGameObject("Character").AddComponent<Animator>();
+};
+
+TEST_F(AnimatorStates, ATriggerEntersTheFirstStateWhoseConditionsHoldAndItsClipsEndLeadsBack) {
+    EXPECT_EQ(State(), "Stand");
+    engine.Tick(DT);
+    animator.SetTrigger("Strike");
+    EXPECT_EQ(State(), "Swing");
+    EXPECT_FLOAT_EQ(Played(), 0.0f);
+    RunFor(0.25f);  // at the pace of 2
+    EXPECT_EQ(State(), "Swing");
+    EXPECT_FLOAT_EQ(Played(), 0.5f);
+    animator.SetSpeed(0.5f);  // the animator's own speed scales the pace too, from now on
+    RunFor(0.25f);
+    EXPECT_FLOAT_EQ(Played(), 0.75f);
+    animator.SetFloat("Pace", 4.0f);
+    engine.Tick(DT);
+    EXPECT_EQ(State(), "Stand");
+
+    animator.SetInteger("Kind", 2);
+    EXPECT_EQ(State(), "Stand");  // the trigger is still set, but only setting it enters
+    animator.SetTrigger("Strike");
+    EXPECT_EQ(State(), "Jab");
+    RunFor(5.0f);
+    EXPECT_EQ(State(), "Jab");  // without a clip nothing ends it
+    EXPECT_FLOAT_EQ(Played(), 0.0f);
+    animator.SetInteger("Kind", 3);
+    animator.SetTrigger("Strike");
+    animator.SetTrigger("Other");
+    EXPECT_EQ(State(), "Jab");  // nothing is led there
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(AnimatorStates, SettingTheTriggerAgainRestartsTheState) {
+    animator.SetTrigger("Strike");
+    RunFor(0.375f);
+    EXPECT_FLOAT_EQ(Played(), 0.75f);
+    animator.SetTrigger("Strike");
+    EXPECT_FLOAT_EQ(Played(), 0.0f);
+    RunFor(0.375f);
+    EXPECT_EQ(State(), "Swing");
+}
+
+TEST_F(AnimatorStates, AWriteThatMakesTheConditionsHoldEntersAFinalStateThatOnlyARebindOrADisableLeaves) {
+    animator.SetBool("Down", false);
+    EXPECT_EQ(State(), "Stand");
+    animator.SetBool("Down", true);
+    EXPECT_EQ(State(), "Fallen");
+    RunFor(0.25f);
+    EXPECT_FLOAT_EQ(Played(), 0.5f);
+    RunFor(2.0f);
+    animator.SetTrigger("Strike");
+    animator.SetBool("Down", false);
+    animator.SetBool("Down", true);
+    EXPECT_EQ(State(), "Fallen");
+    EXPECT_FLOAT_EQ(Played(), 1.0f);  // it stays at its clip's end
+
+    animator.Rebind();
+    EXPECT_EQ(State(), "Stand");
+    animator.SetBool("Down", true);
+    animator.GetGameObject().SetActive(false);
+    animator.GetGameObject().SetActive(true);
+    EXPECT_EQ(State(), "Stand");
+    EXPECT_TRUE(animator.GetBool("Down"));  // a disable keeps the values
+}
+
+TEST_F(AnimatorStates, AControllerWithoutStatesHasNoState) {
+    assets.Write("Animation/Plain", R"({"type": "AnimatorController", "parameters": [{"name": "Strike", "kind": "trigger"}]})");
+    animator.SetController(Resources::Load<AnimatorController>("Animation/Plain"));
+    animator.SetTrigger("Strike");
+    EXPECT_EQ(animator.CurrentStateInfo().State, nullptr);
+    animator.SetController(nullptr);
+    EXPECT_EQ(animator.CurrentStateInfo().State, nullptr);
+}
+
 TEST(AnimationComponentsTest, TheAssemblerBuildsAnAnimatorWithItsController) {
     Engine engine;
     AssetFolder assets;

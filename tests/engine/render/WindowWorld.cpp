@@ -156,7 +156,7 @@ void PushQuit() {
 
 Vector3 WindowWorld::ScreenPoint(Vector3 world) const { return Camera::Main()->WorldToScreenPoint(world); }
 
-Vector3 WindowWorld::ShapeCentre(const ShapeRenderer& shape) { return shape.GetTransform().TransformPoint(shape.Center()); }
+Vector3 WindowWorld::ShapeCentre(const ShapeRenderer& shape) { return Vector3{shape.Placement()[3]}; }
 
 GameObject& WindowWorld::Object(const std::string& path) {
     std::istringstream names{path};

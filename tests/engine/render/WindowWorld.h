@@ -45,7 +45,7 @@ public:
 
     // Where the main camera puts a world point, in the window's pixels.
     engine::Vector3 ScreenPoint(engine::Vector3 world) const;
-    // The middle of a shape, in the world.
+    // The middle of a shape as it stands now, in the world.
     static engine::Vector3 ShapeCentre(const engine::ShapeRenderer& shape);
     // The object at a path of names below a root object of the scene.
     engine::GameObject& Object(const std::string& path);

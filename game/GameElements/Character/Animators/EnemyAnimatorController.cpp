@@ -15,7 +15,9 @@ constexpr float MAX_SCALED_ATTACK_RATE = 1.0f;
 }  // namespace
 
 EnemyAnimatorController::EnemyAnimatorController()
-    : ATTACK_PARAM(engine::Animator::StringToHash("Attack")), ATTACK_TYPE_PARAM(engine::Animator::StringToHash("AttackType")) {}
+    : ATTACK_PARAM(engine::Animator::StringToHash("Attack")),
+      ATTACK_TYPE_PARAM(engine::Animator::StringToHash("AttackType")),
+      HIT_PARAM(engine::Animator::StringToHash("Hit")) {}
 
 void EnemyAnimatorController::_Awake() { _attackClipSpeeds.clear(); }
 
@@ -42,3 +44,5 @@ void EnemyAnimatorController::TriggerAttack(EnemyAttackType type) {
 float EnemyAnimatorController::GetAttackClipSpeed(EnemyAttackType type) const { return _attackClipSpeeds.at(type); }
 
 void EnemyAnimatorController::TriggerDie() { _animator->SetTrigger("Die"); }
+
+void EnemyAnimatorController::TriggerHit() { _animator->SetTrigger(HIT_PARAM); }

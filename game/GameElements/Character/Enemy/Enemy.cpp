@@ -74,6 +74,7 @@ void Enemy::TakeDamage(int damage, engine::Vector3 hitDirection, std::optional<f
     _hitCancellationTokenSource = engine::CancellationTokenSource{};
     // A killing hit runs the whole death inside this call, before the push starts.
     _health->TakeDamage(damage);
+    Animator->TriggerHit();
     HitImpulse(hitDirection, hitSpeed);
 }
 

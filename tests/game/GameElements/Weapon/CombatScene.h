@@ -140,7 +140,7 @@ private:
             {"name": "MoveSpeed", "kind": "float"}, {"name": "Direction", "kind": "float"},
             {"name": "Attack", "kind": "trigger"}, {"name": "AttackType", "kind": "int", "default": 1},
             {"name": "Die", "kind": "trigger"}, {"name": "Attack1_Speed", "kind": "float", "default": 1.0},
-            {"name": "Attack2_Speed", "kind": "float", "default": 1.0}],
+            {"name": "Attack2_Speed", "kind": "float", "default": 1.0}, {"name": "Hit", "kind": "trigger"}],
             "clips": [{"name": "Attack1", "length": 1.0}, {"name": "Attack2", "length": 1.4}]})");
     }
 

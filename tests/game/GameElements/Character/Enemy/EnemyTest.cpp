@@ -9,6 +9,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/memory/Arena.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/presentation/ShapeRenderer.h"
 #include "engine/resources/Resources.h"
 #include "game/GameElements/Character/Enemy/EnemyWorld.h"
 
@@ -152,6 +153,33 @@ TEST_F(EnemyTest, RespawnedEnemyStartsAFreshLife) {
     ExpectNear(again.Position(), {3.0f, 0.0f, 0.0f});
     again.TakeDamage(50, RIGHT, HIT_SPEED);
     EXPECT_EQ(EnemyWorld::DeadEvents, 2);
+}
+
+// What its animator plays, and where its shape stands: the body follows the state.
+std::string StateOf(const Enemy& enemy) { return enemy.GetComponent<engine::Animator>()->CurrentStateInfo().State->Name; }
+float BodyHeight(const Enemy& enemy) { return enemy.GetComponent<engine::ShapeRenderer>()->Placement()[3].y; }
+
+TEST_F(EnemyTest, AHitLeansTheBodyAKillingHitLaysItDownUntilTheReturnAndARespawnStandsItUp) {
+    const float standing = BodyHeight(*enemy);
+    EXPECT_EQ(StateOf(*enemy), "Locomotion");
+    enemy->TakeDamage(10, RIGHT, HIT_SPEED);
+    EXPECT_EQ(StateOf(*enemy), "Hit");
+    EXPECT_LT(BodyHeight(*enemy), standing);
+    world.RunFor(0.5f);
+    EXPECT_EQ(StateOf(*enemy), "Locomotion");
+    EXPECT_FLOAT_EQ(BodyHeight(*enemy), standing);
+
+    enemy->TakeDamage(40, RIGHT, HIT_SPEED);
+    EXPECT_EQ(StateOf(*enemy), "Death");  // the killing hit shows no lean
+    world.RunFor(1.5f);
+    EXPECT_EQ(StateOf(*enemy), "Death");
+    const float radius = enemy->GetComponent<engine::ShapeRenderer>()->Size().x / 2.0f;
+    EXPECT_LT(BodyHeight(*enemy), radius + 1e-3f);  // lying, on the ground or sunk into it
+
+    world.Despawn(*enemy);
+    Enemy& again = world.Spawn({3.0f, 0.0f, 0.0f});
+    EXPECT_EQ(StateOf(again), "Locomotion");
+    EXPECT_FLOAT_EQ(BodyHeight(again), standing);
 }
 
 // The pool's creation hook builds the tree and its blackboard inside the instance's arena, and

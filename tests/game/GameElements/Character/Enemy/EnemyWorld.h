@@ -72,7 +72,7 @@ public:
         PositionsAtDeath.clear();
         Settings.HitTimePerAnimation = {{EnemyAttackType::Attack1, 0.45f}, {EnemyAttackType::Attack2, 0.6f}};
         for (const char* path : {"Data/Enemies/EnemyData_Normal", "Data/Enemies/EnemyData_Elite",
-                                 "Data/Enemies/EnemyData_Boss", "Animation/EnemyAnimator"})
+                                 "Data/Enemies/EnemyData_Boss", "Animation/EnemyAnimator", "Animation/EnemyPoses"})
             _assets.Write(path, Shipped(path));
         ArenaScene::RegisterComponents();
         engine::SceneAssembler::RegisterComponent<StrikeTarget>("StrikeTarget");

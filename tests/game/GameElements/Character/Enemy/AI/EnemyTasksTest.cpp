@@ -71,6 +71,19 @@ TEST_F(EnemyTasksTest, AttackStrikesAtTheHitTimeAndWaitsForTheCoolDown) {
     EXPECT_EQ(Strikes(), 2);
 }
 
+TEST_F(EnemyTasksTest, AnAttackPlaysItsStateForTheAttacksClip) {
+    world.PlacePlayer({0.0f, 0.0f, 1.5f});
+    Enemy& enemy = SpawnHeld();
+    const engine::Animator& animator = *enemy.GetComponent<engine::Animator>();
+    world.Tick();
+    ASSERT_EQ(animator.CurrentStateInfo().State->Name, "Attack1");
+    // The Normal enemy's rate is above a second, so its 1 s clip plays at its own speed.
+    world.RunFor(0.5f);
+    EXPECT_NEAR(animator.CurrentStateInfo().NormalizedTime, 0.5f, EnemyWorld::DT);
+    world.RunFor(0.5f);
+    EXPECT_EQ(animator.CurrentStateInfo().State->Name, "Locomotion");
+}
+
 TEST_F(EnemyTasksTest, OutOfRangeNoAttackStarts) {
     world.PlacePlayer({0.0f, 0.0f, 1.51f});
     Enemy& enemy = SpawnHeld();
