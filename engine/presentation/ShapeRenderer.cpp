@@ -18,8 +18,6 @@ ShapeRenderer::Shape ReadShape(const AssetReader& fields) {
 
 }  // namespace
 
-ShapeRenderer::~ShapeRenderer() { Withdraw(); }
-
 void ShapeRenderer::ReadEditorData(const ComponentReader& reader) {
     const AssetReader& fields = reader.Fields();
     _shape = ReadShape(fields);

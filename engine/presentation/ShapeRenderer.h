@@ -10,11 +10,9 @@ class ComponentReader;
 
 // A simple solid that shows its object: a box, a capsule standing along the local y axis, a
 // sphere or a plane facing local +y, centred at `Center` in the object's own space.
-class ShapeRenderer final : public Component, public Roster<ShapeRenderer> {
+class ShapeRenderer final : public Roster<ShapeRenderer> {
 public:
     enum class Shape { Box, Capsule, Sphere, Plane };
-
-    ~ShapeRenderer() override;
 
     Shape Kind() const { return _shape; }
     void SetKind(Shape shape) { _shape = shape; }
@@ -32,10 +30,6 @@ public:
     // "shape" ("Box", "Capsule", "Sphere" or "Plane"), "size" [x, y, z] (1, 1, 1), "center"
     // [x, y, z] (0), "color" [r, g, b(, a)] (white), "tile" (0).
     void ReadEditorData(const ComponentReader& reader);
-
-protected:
-    void OnEnable() override { Enlist(); }
-    void OnDisable() override { Withdraw(); }
 
 private:
     Shape _shape = Shape::Box;
