@@ -6,6 +6,7 @@
 
 #include "engine/render/GpuBuffer.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/render/VertexArray.h"
 
 namespace engine {
 
@@ -16,7 +17,6 @@ struct FrameView;
 class QuadPass {
 public:
     QuadPass();
-    ~QuadPass();
     QuadPass(const QuadPass&) = delete;
     QuadPass& operator=(const QuadPass&) = delete;
 
@@ -36,7 +36,7 @@ private:
         glm::vec4 Colour;
     };
     struct Batch {
-        GLuint VertexArray = 0;
+        VertexArray Inputs;
         GpuBuffer Instances{GL_ARRAY_BUFFER};
         std::vector<Instance> Items;  // kept between frames, so gathering does not allocate
         std::size_t Drawn = 0;

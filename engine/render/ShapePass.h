@@ -8,6 +8,7 @@
 
 #include "engine/render/GpuBuffer.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/render/VertexArray.h"
 
 namespace engine {
 
@@ -17,7 +18,6 @@ struct FrameView;
 class ShapePass {
 public:
     ShapePass();
-    ~ShapePass();
     ShapePass(const ShapePass&) = delete;
     ShapePass& operator=(const ShapePass&) = delete;
 
@@ -33,7 +33,7 @@ private:
         glm::vec4 Colour;
     };
     struct Kind {
-        GLuint VertexArray = 0;
+        VertexArray Inputs;
         GpuBuffer Vertices{GL_ARRAY_BUFFER};
         GpuBuffer Indices{GL_ELEMENT_ARRAY_BUFFER};
         GpuBuffer Instances{GL_ARRAY_BUFFER};

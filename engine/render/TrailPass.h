@@ -7,6 +7,7 @@
 #include "engine/math/Math.h"
 #include "engine/render/GpuBuffer.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/render/VertexArray.h"
 
 namespace engine {
 
@@ -18,7 +19,6 @@ class TrailRenderer;
 class TrailPass {
 public:
     TrailPass();
-    ~TrailPass();
     TrailPass(const TrailPass&) = delete;
     TrailPass& operator=(const TrailPass&) = delete;
 
@@ -36,7 +36,7 @@ private:
 
     ShaderProgram _program;
     GpuBuffer _buffer{GL_ARRAY_BUFFER};
-    GLuint _vertexArray = 0;
+    VertexArray _inputs;
     GLint _viewProjection;
     std::vector<Vertex> _vertices;  // kept between frames, so building does not allocate
 };
