@@ -1,7 +1,5 @@
 #include "engine/render/QuadPass.h"
 
-#include <glm/gtc/type_ptr.hpp>
-
 #include "engine/core/Transform.h"
 #include "engine/presentation/ParticleSystem.h"
 #include "engine/presentation/SpriteRenderer.h"
@@ -55,7 +53,7 @@ glm::vec4 Rgba(Color c) { return {c.r, c.g, c.b, c.a}; }
 
 }  // namespace
 
-QuadPass::QuadPass() : _program("quad", VERTEX_SHADER, FRAGMENT_SHADER), _viewProjection(_program.Uniform("u_viewProjection")) {
+QuadPass::QuadPass() : ScenePass("quad", VERTEX_SHADER, FRAGMENT_SHADER) {
     _corners.Upload(UnitSquare::CORNERS, sizeof(UnitSquare::CORNERS));
     SetUp(_sprites);
     SetUp(_particles);
@@ -106,8 +104,7 @@ int QuadPass::Submit(Batch& batch, const FrameView& view) {
     batch.Drawn = batch.Items.size();
     if (batch.Items.empty()) return 0;
     batch.Instances.Upload(batch.Items.data(), batch.Items.size() * sizeof(Instance));
-    _program.Use();
-    glUniformMatrix4fv(_viewProjection, 1, GL_FALSE, glm::value_ptr(view.ViewProjection));
+    Begin(view);
     batch.Inputs.Bind();
     glDrawArraysInstanced(GL_TRIANGLES, 0, UnitSquare::CORNER_COUNT, static_cast<GLsizei>(batch.Items.size()));
     VertexArray::Unbind();

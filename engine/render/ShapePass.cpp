@@ -81,8 +81,7 @@ std::size_t IndexOf(ShapeRenderer::Shape shape) { return static_cast<std::size_t
 }  // namespace
 
 ShapePass::ShapePass()
-    : _program("shape", VERTEX_SHADER, FRAGMENT_SHADER),
-      _viewProjection(_program.Uniform("u_viewProjection")),
+    : ScenePass("shape", VERTEX_SHADER, FRAGMENT_SHADER),
       _capsule(_program.Uniform("u_capsule")),
       _towardsLight(_program.Uniform("u_towardsLight")),
       _lightColor(_program.Uniform("u_lightColor")),
@@ -120,8 +119,7 @@ void ShapePass::Gather() {
 int ShapePass::Draw(const FrameView& view) {
     Gather();
     _drawn = 0;
-    _program.Use();
-    glUniformMatrix4fv(_viewProjection, 1, GL_FALSE, glm::value_ptr(view.ViewProjection));
+    Begin(view);
     glUniform3fv(_towardsLight, 1, glm::value_ptr(view.TowardsLight));
     glUniform3fv(_lightColor, 1, glm::value_ptr(view.LightColor));
     glUniform3fv(_ambient, 1, glm::value_ptr(view.Ambient));

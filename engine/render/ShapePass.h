@@ -7,7 +7,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/render/GpuBuffer.h"
-#include "engine/render/ShaderProgram.h"
+#include "engine/render/ScenePass.h"
 #include "engine/render/VertexArray.h"
 
 namespace engine {
@@ -15,11 +15,9 @@ namespace engine {
 struct FrameView;
 
 // The enabled shape renderers, lit by the frame's light: one instanced draw per kind of shape.
-class ShapePass {
+class ShapePass : public ScenePass {
 public:
     ShapePass();
-    ShapePass(const ShapePass&) = delete;
-    ShapePass& operator=(const ShapePass&) = delete;
 
     // Returns the draw calls made.
     int Draw(const FrameView& view);
@@ -44,9 +42,7 @@ private:
     void Gather();
 
     static constexpr std::size_t KINDS = 4;
-    ShaderProgram _program;
     std::array<Kind, KINDS> _kinds;
-    GLint _viewProjection;
     GLint _capsule;
     GLint _towardsLight;
     GLint _lightColor;

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <glm/gtc/type_ptr.hpp>
-
 #include "engine/presentation/TrailRenderer.h"
 #include "engine/render/FrameView.h"
 
@@ -34,7 +32,7 @@ void main() { o_color = v_color; }
 
 }  // namespace
 
-TrailPass::TrailPass() : _program("trail", VERTEX_SHADER, FRAGMENT_SHADER), _viewProjection(_program.Uniform("u_viewProjection")) {
+TrailPass::TrailPass() : ScenePass("trail", VERTEX_SHADER, FRAGMENT_SHADER) {
     _inputs.Bind();
     _buffer.Attribute(POSITION, 3, sizeof(Vertex), offsetof(Vertex, Position));
     _buffer.Attribute(COLOR, 4, sizeof(Vertex), offsetof(Vertex, Colour));
@@ -71,8 +69,7 @@ int TrailPass::Draw(const FrameView& view) {
         if (trail->Points().size() >= 2) AddRibbon(*trail, view);
     if (_vertices.empty()) return 0;
     _buffer.Upload(_vertices.data(), _vertices.size() * sizeof(Vertex));
-    _program.Use();
-    glUniformMatrix4fv(_viewProjection, 1, GL_FALSE, glm::value_ptr(view.ViewProjection));
+    Begin(view);
     _inputs.Bind();
     glDepthMask(GL_FALSE);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_vertices.size()));
