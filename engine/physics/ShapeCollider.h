@@ -53,18 +53,26 @@ concept TallShape = requires(TShape shape) { shape.Height; };
 template <typename TShape>
 concept SizedShape = requires(TShape shape) { shape.Size; };
 
-// A collider of one shape. Each setter lays the shape out again before the next query.
+// A collider of one shape. Each setter lays the shape out again before the next query. The
+// accessors of some shapes only are templates, so that making the class for another shape
+// leaves them out.
 template <typename TShape>
 class ShapeCollider final : public Collider {
 public:
     Vector3 Center() const { return _shape.Center; }
     void SetCenter(Vector3 center) { Reshape(&TShape::Center, center); }
-    float Radius() const requires RoundShape<TShape> { return _shape.Radius; }
-    void SetRadius(float radius) requires RoundShape<TShape> { Reshape(&TShape::Radius, radius); }
-    float Height() const requires TallShape<TShape> { return _shape.Height; }
-    void SetHeight(float height) requires TallShape<TShape> { Reshape(&TShape::Height, height); }
-    Vector3 Size() const requires SizedShape<TShape> { return _shape.Size; }
-    void SetSize(Vector3 size) requires SizedShape<TShape> { Reshape(&TShape::Size, size); }
+    template <RoundShape S = TShape>
+    float Radius() const { return _shape.Radius; }
+    template <RoundShape S = TShape>
+    void SetRadius(float radius) { Reshape(&S::Radius, radius); }
+    template <TallShape S = TShape>
+    float Height() const { return _shape.Height; }
+    template <TallShape S = TShape>
+    void SetHeight(float height) { Reshape(&S::Height, height); }
+    template <SizedShape S = TShape>
+    Vector3 Size() const { return _shape.Size; }
+    template <SizedShape S = TShape>
+    void SetSize(Vector3 size) { Reshape(&S::Size, size); }
 
     // "center" [x, y, z]; "radius" (sphere, capsule), "height" (capsule), "size" [x, y, z]
     // (box); "enabled".
