@@ -6,11 +6,9 @@
 
 #include "AllocationCounter.h"
 #include "engine/core/Engine.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Intersection.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/SphereCollider.h"
+#include "engine/physics/ShapeCollider.h"
 
 // The heap allocations are counted by the global operator new of AllocationCounter.cpp, which
 // replaces it for the whole bench program.

@@ -5,10 +5,10 @@
 namespace engine {
 
 // Memory for the engine's small objects that come and go: the frames of coroutine tasks, the
-// states of cancellation sources, the physics grid's cell lists. Blocks come in a few sizes,
-// each with a free list; a freed block goes back on its list and is handed out again, so once
-// as many blocks have been in use at once as play needs, nothing more is allocated. Larger
-// requests go to the heap. The blocks are kept until the process ends.
+// states of cancellation sources and of navigation-mesh updates, the physics grid's cell lists.
+// Blocks come in a few sizes, each with a free list; a freed block goes back on its list and
+// is handed out again, so once as many blocks have been in use at once as play needs, nothing
+// more is allocated. Larger requests go to the heap. The blocks are kept until the process ends.
 class BlockPool {
 public:
     static constexpr std::size_t LARGEST_BLOCK = 2048;

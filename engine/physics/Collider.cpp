@@ -1,7 +1,5 @@
 #include "engine/physics/Collider.h"
 
-#include "engine/resources/VectorField.h"
-
 #include <algorithm>
 
 #include "engine/core/Engine.h"
@@ -37,10 +35,6 @@ Collider::Placement Collider::CurrentPlacement() const {
 
 void Collider::MarkShapeChanged() {
     if (_world) _world->MarkReshaped(_slot);
-}
-
-void Collider::ReadVector(const ComponentReader& reader, const char* key, Vector3& target) {
-    target = ReadVector3(reader.Fields(), key, target);
 }
 
 void Collider::ReadEnabled(const ComponentReader& reader) {

@@ -20,7 +20,6 @@ public:
     // The world-space box around the shape at the object's current placement.
     Bounds GetBounds() const;
 
-protected:
     // The world placement the shape is laid out in; the scale is the transform's lossy scale.
     struct Placement {
         Vector3 Position{0.0f};
@@ -30,6 +29,7 @@ protected:
         Vector3 Apply(Vector3 local) const { return Position + Rotation * (Scale * local); }
     };
 
+protected:
     Collider() = default;
 
     void OnEnable() override;
@@ -47,8 +47,6 @@ protected:
     // A ray that starts inside the shape does not hit it. `direction` is unit length.
     virtual bool CachedRaycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit) const = 0;
 
-    // Reads an [x, y, z] field of editor data into `target` when present.
-    static void ReadVector(const ComponentReader& reader, const char* key, Vector3& target);
     // Reads the "enabled" switch when present.
     void ReadEnabled(const ComponentReader& reader);
 

@@ -1,10 +1,8 @@
 #include "engine/physics/PhysicsComponents.h"
 
 #include "engine/core/SceneAssembler.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/SphereCollider.h"
+#include "engine/physics/ShapeCollider.h"
 
 namespace engine {
 

@@ -13,17 +13,11 @@ namespace {
 constexpr float MIN_DEPTH = 1e-6f;
 }  // namespace
 
-Camera::~Camera() { Withdraw(); }
-
 Camera* Camera::Main() {
     for (Camera* camera : Members())
         if (camera->_isMain) return camera;
     return nullptr;
 }
-
-void Camera::OnEnable() { Enlist(); }
-
-void Camera::OnDisable() { Withdraw(); }
 
 void Camera::SetScreenSize(int width, int height) {
     if (width <= 0 || height <= 0) throw std::invalid_argument("A camera's screen size must be positive.");

@@ -10,10 +10,8 @@ class ComponentReader;
 
 // A perspective camera looking along its forward axis. Screen points are in pixels from the
 // bottom-left corner, with the depth along the view axis, in world units, as z.
-class Camera final : public Component, public Roster<Camera> {
+class Camera final : public Roster<Camera> {
 public:
-    ~Camera() override;
-
     // The scene's main camera: the first enabled camera marked main, in the order they were
     // enabled; none when there is no such camera.
     static Camera* Main();
@@ -38,10 +36,6 @@ public:
     // "main" (true), "fieldOfView" in degrees (60), "screenWidth" (1080), "screenHeight" (1920),
     // "backgroundColor" [r, g, b] (dark blue-grey).
     void ReadEditorData(const ComponentReader& reader);
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
 
 private:
     Color _backgroundColor{0.10f, 0.12f, 0.16f, 1.0f};

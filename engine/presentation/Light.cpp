@@ -5,8 +5,6 @@
 
 namespace engine {
 
-Light::~Light() { Withdraw(); }
-
 Light* Light::Main() { return Members().empty() ? nullptr : Members().front(); }
 
 void Light::ReadEditorData(const ComponentReader& reader) {

@@ -10,10 +10,8 @@ class ComponentReader;
 
 // A directional light shining along its object's forward axis, with the ambient light that
 // reaches every surface whatever way it faces.
-class Light final : public Component, public Roster<Light> {
+class Light final : public Roster<Light> {
 public:
-    ~Light() override;
-
     // The first enabled light; none when the scene has no light.
     static Light* Main();
 
@@ -23,10 +21,6 @@ public:
 
     // "color" [r, g, b] (white), "intensity" (1), "ambient" [r, g, b] (0.3 grey).
     void ReadEditorData(const ComponentReader& reader);
-
-protected:
-    void OnEnable() override { Enlist(); }
-    void OnDisable() override { Withdraw(); }
 
 private:
     Color _color{1.0f, 1.0f, 1.0f, 1.0f};

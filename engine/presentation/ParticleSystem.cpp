@@ -37,8 +37,6 @@ Vector3 Direction(std::uint32_t seed, int index) {
 
 }  // namespace
 
-ParticleSystem::~ParticleSystem() { Withdraw(); }
-
 void ParticleSystem::Play() {
     if (!GetGameObject().ActiveInHierarchy()) return;
     _isPlaying = true;
@@ -72,13 +70,13 @@ ParticleSystem::Particle ParticleSystem::ParticleAt(int index) const {
 }
 
 void ParticleSystem::OnEnable() {
-    Enlist();
+    Roster::OnEnable();
     if (_playOnAwake) Play();
 }
 
 void ParticleSystem::OnDisable() {
     _isPlaying = false;
-    Withdraw();
+    Roster::OnDisable();
 }
 
 void ParticleSystem::Update() {

@@ -16,7 +16,7 @@ class ComponentReader;
 // Deactivating its object stops it; with play-on-awake, every enabling plays it.
 // Its particles are a burst at each play that flies out from the object and fades over the
 // duration; a looping system sends each particle out again every duration.
-class ParticleSystem final : public Component, public Roster<ParticleSystem> {
+class ParticleSystem final : public Roster<ParticleSystem> {
 public:
     struct Particle {
         Vector3 Position;  // world space
@@ -24,8 +24,6 @@ public:
         Color Colour;
         bool Alive;
     };
-
-    ~ParticleSystem() override;
 
     // Starts from the beginning; does nothing while the object is inactive.
     void Play();

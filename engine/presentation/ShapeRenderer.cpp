@@ -28,8 +28,6 @@ ShapeRenderer::Shape ReadShape(const AssetReader& fields) {
 
 }  // namespace
 
-ShapeRenderer::~ShapeRenderer() { Withdraw(); }
-
 void ShapeRenderer::Awake() {
     if (!_animator) return;
     const AnimatorController* controller = _animator->Controller();

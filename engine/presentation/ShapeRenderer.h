@@ -17,11 +17,9 @@ class PoseSet;
 // that follows an animator shows the pose of its state from a pose set, tipped about a pivot
 // above the feet of the animator's object; only the drawing moves, the character plays as it
 // stands.
-class ShapeRenderer final : public Component, public Roster<ShapeRenderer> {
+class ShapeRenderer final : public Roster<ShapeRenderer> {
 public:
     enum class Shape { Box, Capsule, Sphere, Plane };
-
-    ~ShapeRenderer() override;
 
     Shape Kind() const { return _shape; }
     void SetKind(Shape shape) { _shape = shape; }
@@ -48,8 +46,6 @@ protected:
     // A pose naming a state that the animator's controller lacks is an error, which the scene
     // logs at the shape's creation.
     void Awake() override;
-    void OnEnable() override { Enlist(); }
-    void OnDisable() override { Withdraw(); }
 
 private:
     // The placement carried into the pose of the animator's state, when it has one.

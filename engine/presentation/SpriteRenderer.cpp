@@ -6,8 +6,6 @@
 
 namespace engine {
 
-SpriteRenderer::~SpriteRenderer() { Withdraw(); }
-
 void SpriteRenderer::ReadEditorData(const ComponentReader& reader) {
     _color = ReadColor(reader.Fields(), "color", _color);
     reader.Value("sprite", _sprite);

@@ -12,10 +12,8 @@ class ComponentReader;
 
 // A flat image in the world, tinted by its colour: a rectangle of its size in the object's
 // local x-y plane, placed so that the pivot (fractions of the size) sits at the object's origin.
-class SpriteRenderer final : public Component, public Roster<SpriteRenderer> {
+class SpriteRenderer final : public Roster<SpriteRenderer> {
 public:
-    ~SpriteRenderer() override;
-
     Color GetColor() const { return _color; }
     void SetColor(Color color) { _color = color; }
     const std::string& Sprite() const { return _sprite; }
@@ -25,10 +23,6 @@ public:
     // "color" [r, g, b(, a)] (white), "sprite" (name), "size" [w, h] (1, 1), "pivot" [x, y]
     // (0.5, 0.5).
     void ReadEditorData(const ComponentReader& reader);
-
-protected:
-    void OnEnable() override { Enlist(); }
-    void OnDisable() override { Withdraw(); }
 
 private:
     Color _color{1.0f, 1.0f, 1.0f, 1.0f};

@@ -9,8 +9,6 @@
 
 namespace engine {
 
-TrailRenderer::~TrailRenderer() { Withdraw(); }
-
 void TrailRenderer::Clear() {
     _points.clear();
     ++_clearCount;

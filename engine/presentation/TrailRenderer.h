@@ -13,14 +13,12 @@ class ComponentReader;
 // The trail an object leaves behind: while emitting, it records the object's world position
 // each frame and forgets points older than its time. It shows as a ribbon through its points
 // that narrows and fades towards the oldest.
-class TrailRenderer final : public Component, public Roster<TrailRenderer> {
+class TrailRenderer final : public Roster<TrailRenderer> {
 public:
     struct Point {
         Vector3 Position;
         double Time;  // game time when recorded
     };
-
-    ~TrailRenderer() override;
 
     // Removes every point, as when a pooled object is reused somewhere else.
     void Clear();
@@ -42,8 +40,6 @@ public:
     void ReadEditorData(const ComponentReader& reader);
 
 protected:
-    void OnEnable() override { Enlist(); }
-    void OnDisable() override { Withdraw(); }
     void Update() override;
 
 private:

@@ -8,8 +8,6 @@
 
 namespace engine {
 
-VirtualCamera::~VirtualCamera() { Withdraw(); }
-
 VirtualCamera* VirtualCamera::Live() {
     VirtualCamera* live = nullptr;
     for (VirtualCamera* rig : Members())
@@ -27,10 +25,6 @@ Vector3 VirtualCamera::ShotPosition() const {
     if (!_noise) return transform.Position();
     return transform.Position() + transform.Rotation() * _noise->Offset();
 }
-
-void VirtualCamera::OnEnable() { Enlist(); }
-
-void VirtualCamera::OnDisable() { Withdraw(); }
 
 void VirtualCamera::Update() {
     if (_noise) _noise->Advance(Time::DeltaTime());

@@ -15,10 +15,8 @@ class Transform;
 // A camera rig that drives the main camera: the live rig (the enabled one of highest priority,
 // the first enabled on ties) puts the main camera at its own pose plus its noise's wobble every
 // frame. A rig may follow a target at a fixed world offset.
-class VirtualCamera final : public Component, public Roster<VirtualCamera> {
+class VirtualCamera final : public Roster<VirtualCamera> {
 public:
-    ~VirtualCamera() override;
-
     static VirtualCamera* Live();
 
     // The procedural noise stage; none unless the rig has one.
@@ -42,8 +40,6 @@ public:
     void ReadEditorData(const ComponentReader& reader);
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
     void Update() override;
 
 private:

@@ -21,6 +21,9 @@
 namespace engine {
 namespace {
 
+// The vertex shader's inputs, at the locations its layout gives them.
+enum Input : GLuint { CORNER, CENTRE, AXIS_X, AXIS_Y, COLOR, SHAPE };
+
 constexpr const char* VERTEX_SHADER = R"(
 precision highp float;
 layout(location = 0) in vec2 a_corner;
@@ -169,10 +172,9 @@ CanvasRenderer::CanvasRenderer()
       _screenSize(_program.Uniform("u_screenSize")),
       _texture(_program.Uniform("u_texture")) {
     _corners.Upload(UnitSquare::CORNERS, sizeof(UnitSquare::CORNERS));
-    glGenVertexArrays(1, &_vertexArray);
-    glBindVertexArray(_vertexArray);
-    _corners.Attribute(0, 2, 2 * sizeof(float), 0);
-    glBindVertexArray(0);
+    _inputs.Bind();
+    _corners.Attribute(CORNER, 2, 2 * sizeof(float), 0);
+    VertexArray::Unbind();
     constexpr std::uint8_t WHITE = 255;
     glGenTextures(1, &_white);
     glBindTexture(GL_TEXTURE_2D, _white);
@@ -182,10 +184,7 @@ CanvasRenderer::CanvasRenderer()
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
 
-CanvasRenderer::~CanvasRenderer() {
-    glDeleteTextures(1, &_white);
-    glDeleteVertexArrays(1, &_vertexArray);
-}
+CanvasRenderer::~CanvasRenderer() { glDeleteTextures(1, &_white); }
 
 void CanvasRenderer::Draw(int width, int height) {
     _items.clear();
@@ -363,21 +362,21 @@ void CanvasRenderer::Submit(int width, int height) {
     glUniform2f(_screenSize, static_cast<float>(width), static_cast<float>(height));
     glUniform1i(_texture, 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(_vertexArray);
+    _inputs.Bind();
     constexpr std::size_t stride = sizeof(Instance);
     for (const Run& run : _runs) {
         // Without a base instance in the common subset, each run points the attributes at its own instances.
         const std::size_t first = run.First * stride;
-        _instances.Attribute(1, 2, stride, first + offsetof(Instance, Centre), true);
-        _instances.Attribute(2, 2, stride, first + offsetof(Instance, AxisX), true);
-        _instances.Attribute(3, 2, stride, first + offsetof(Instance, AxisY), true);
-        _instances.Attribute(4, 4, stride, first + offsetof(Instance, Colour), true);
-        _instances.Attribute(5, 4, stride, first + offsetof(Instance, Shape), true);
+        _instances.Attribute(CENTRE, 2, stride, first + offsetof(Instance, Centre), true);
+        _instances.Attribute(AXIS_X, 2, stride, first + offsetof(Instance, AxisX), true);
+        _instances.Attribute(AXIS_Y, 2, stride, first + offsetof(Instance, AxisY), true);
+        _instances.Attribute(COLOR, 4, stride, first + offsetof(Instance, Colour), true);
+        _instances.Attribute(SHAPE, 4, stride, first + offsetof(Instance, Shape), true);
         glBindTexture(GL_TEXTURE_2D, run.Texture);
         glDrawArraysInstanced(GL_TRIANGLES, 0, UnitSquare::CORNER_COUNT, static_cast<GLsizei>(run.Count));
         ++_drawCalls;
     }
-    glBindVertexArray(0);
+    VertexArray::Unbind();
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
 }

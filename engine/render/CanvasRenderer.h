@@ -10,6 +10,7 @@
 #include "engine/render/GpuBuffer.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/TextCache.h"
+#include "engine/render/VertexArray.h"
 #include "engine/ui/Rect.h"
 
 namespace engine {
@@ -91,7 +92,7 @@ private:
     ShaderProgram _program;
     GpuBuffer _corners{GL_ARRAY_BUFFER};
     GpuBuffer _instances{GL_ARRAY_BUFFER};
-    GLuint _vertexArray = 0;
+    VertexArray _inputs;
     GLuint _white = 0;  // the texture of untextured shapes
     GLint _screenSize;
     GLint _texture;

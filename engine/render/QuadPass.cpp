@@ -1,7 +1,5 @@
 #include "engine/render/QuadPass.h"
 
-#include <glm/gtc/type_ptr.hpp>
-
 #include "engine/core/Transform.h"
 #include "engine/presentation/ParticleSystem.h"
 #include "engine/presentation/SpriteRenderer.h"
@@ -10,6 +8,9 @@
 
 namespace engine {
 namespace {
+
+// The vertex shader's inputs, at the locations its layout gives them.
+enum Input : GLuint { CORNER, CENTRE, AXIS_X, AXIS_Y, COLOR };
 
 constexpr const char* VERTEX_SHADER = R"(
 precision highp float;
@@ -52,27 +53,21 @@ glm::vec4 Rgba(Color c) { return {c.r, c.g, c.b, c.a}; }
 
 }  // namespace
 
-QuadPass::QuadPass() : _program("quad", VERTEX_SHADER, FRAGMENT_SHADER), _viewProjection(_program.Uniform("u_viewProjection")) {
+QuadPass::QuadPass() : ScenePass("quad", VERTEX_SHADER, FRAGMENT_SHADER) {
     _corners.Upload(UnitSquare::CORNERS, sizeof(UnitSquare::CORNERS));
     SetUp(_sprites);
     SetUp(_particles);
 }
 
-QuadPass::~QuadPass() {
-    glDeleteVertexArrays(1, &_sprites.VertexArray);
-    glDeleteVertexArrays(1, &_particles.VertexArray);
-}
-
 void QuadPass::SetUp(Batch& batch) {
-    glGenVertexArrays(1, &batch.VertexArray);
-    glBindVertexArray(batch.VertexArray);
-    _corners.Attribute(0, 2, 2 * sizeof(float), 0);
+    batch.Inputs.Bind();
+    _corners.Attribute(CORNER, 2, 2 * sizeof(float), 0);
     constexpr std::size_t stride = sizeof(Instance);
-    batch.Instances.Attribute(1, 4, stride, offsetof(Instance, Centre), true);
-    batch.Instances.Attribute(2, 4, stride, offsetof(Instance, AxisX), true);
-    batch.Instances.Attribute(3, 4, stride, offsetof(Instance, AxisY), true);
-    batch.Instances.Attribute(4, 4, stride, offsetof(Instance, Colour), true);
-    glBindVertexArray(0);
+    batch.Instances.Attribute(CENTRE, 4, stride, offsetof(Instance, Centre), true);
+    batch.Instances.Attribute(AXIS_X, 4, stride, offsetof(Instance, AxisX), true);
+    batch.Instances.Attribute(AXIS_Y, 4, stride, offsetof(Instance, AxisY), true);
+    batch.Instances.Attribute(COLOR, 4, stride, offsetof(Instance, Colour), true);
+    VertexArray::Unbind();
 }
 
 int QuadPass::DrawSprites(const FrameView& view) {
@@ -109,11 +104,10 @@ int QuadPass::Submit(Batch& batch, const FrameView& view) {
     batch.Drawn = batch.Items.size();
     if (batch.Items.empty()) return 0;
     batch.Instances.Upload(batch.Items.data(), batch.Items.size() * sizeof(Instance));
-    _program.Use();
-    glUniformMatrix4fv(_viewProjection, 1, GL_FALSE, glm::value_ptr(view.ViewProjection));
-    glBindVertexArray(batch.VertexArray);
+    Begin(view);
+    batch.Inputs.Bind();
     glDrawArraysInstanced(GL_TRIANGLES, 0, UnitSquare::CORNER_COUNT, static_cast<GLsizei>(batch.Items.size()));
-    glBindVertexArray(0);
+    VertexArray::Unbind();
     return 1;
 }
 

@@ -5,7 +5,8 @@
 #include <glm/vec4.hpp>
 
 #include "engine/render/GpuBuffer.h"
-#include "engine/render/ShaderProgram.h"
+#include "engine/render/ScenePass.h"
+#include "engine/render/VertexArray.h"
 
 namespace engine {
 
@@ -13,12 +14,9 @@ struct FrameView;
 
 // Flat, unlit quads drawn instanced: the sprites where their objects put them, and the
 // particles of playing systems as round billboards facing the camera.
-class QuadPass {
+class QuadPass : public ScenePass {
 public:
     QuadPass();
-    ~QuadPass();
-    QuadPass(const QuadPass&) = delete;
-    QuadPass& operator=(const QuadPass&) = delete;
 
     // Each returns the draw calls made.
     int DrawSprites(const FrameView& view);
@@ -36,7 +34,7 @@ private:
         glm::vec4 Colour;
     };
     struct Batch {
-        GLuint VertexArray = 0;
+        VertexArray Inputs;
         GpuBuffer Instances{GL_ARRAY_BUFFER};
         std::vector<Instance> Items;  // kept between frames, so gathering does not allocate
         std::size_t Drawn = 0;
@@ -45,11 +43,9 @@ private:
     void SetUp(Batch& batch);
     int Submit(Batch& batch, const FrameView& view);
 
-    ShaderProgram _program;
     GpuBuffer _corners{GL_ARRAY_BUFFER};
     Batch _sprites;
     Batch _particles;
-    GLint _viewProjection;
 };
 
 }  // namespace engine

@@ -10,6 +10,10 @@
 namespace engine {
 namespace {
 
+// The vertex shader's inputs, at the locations its layout gives them; the model matrix takes
+// four, a column each.
+enum Input : GLuint { POSITION, NORMAL, STRETCH, MODEL, SIZE = MODEL + 4, COLOR };
+
 constexpr const char* VERTEX_SHADER = R"(
 precision highp float;
 layout(location = 0) in vec3 a_position;
@@ -76,8 +80,7 @@ std::size_t IndexOf(ShapeRenderer::Shape shape) { return static_cast<std::size_t
 }  // namespace
 
 ShapePass::ShapePass()
-    : _program("shape", VERTEX_SHADER, FRAGMENT_SHADER),
-      _viewProjection(_program.Uniform("u_viewProjection")),
+    : ScenePass("shape", VERTEX_SHADER, FRAGMENT_SHADER),
       _capsule(_program.Uniform("u_capsule")),
       _towardsLight(_program.Uniform("u_towardsLight")),
       _lightColor(_program.Uniform("u_lightColor")),
@@ -85,26 +88,21 @@ ShapePass::ShapePass()
     for (ShapeRenderer::Shape shape : KIND_SHAPES) {
         Kind& kind = _kinds[IndexOf(shape)];
         const ShapeMesh mesh = ShapeMesh::Build(shape);
-        glGenVertexArrays(1, &kind.VertexArray);
-        glBindVertexArray(kind.VertexArray);
+        kind.Inputs.Bind();
         kind.Vertices.Upload(mesh.Vertices.data(), mesh.Vertices.size() * sizeof(ShapeMesh::Vertex));
         constexpr std::size_t vertex = sizeof(ShapeMesh::Vertex);
-        kind.Vertices.Attribute(0, 3, vertex, offsetof(ShapeMesh::Vertex, Position));
-        kind.Vertices.Attribute(1, 3, vertex, offsetof(ShapeMesh::Vertex, Normal));
-        kind.Vertices.Attribute(2, 1, vertex, offsetof(ShapeMesh::Vertex, Stretch));
+        kind.Vertices.Attribute(POSITION, 3, vertex, offsetof(ShapeMesh::Vertex, Position));
+        kind.Vertices.Attribute(NORMAL, 3, vertex, offsetof(ShapeMesh::Vertex, Normal));
+        kind.Vertices.Attribute(STRETCH, 1, vertex, offsetof(ShapeMesh::Vertex, Stretch));
         constexpr std::size_t instance = sizeof(Instance);
         for (GLuint column = 0; column < 4; ++column)
-            kind.Instances.Attribute(3 + column, 4, instance, offsetof(Instance, Model) + column * sizeof(glm::vec4), true);
-        kind.Instances.Attribute(7, 4, instance, offsetof(Instance, Size), true);
-        kind.Instances.Attribute(8, 4, instance, offsetof(Instance, Colour), true);
+            kind.Instances.Attribute(MODEL + column, 4, instance, offsetof(Instance, Model) + column * sizeof(glm::vec4), true);
+        kind.Instances.Attribute(SIZE, 4, instance, offsetof(Instance, Size), true);
+        kind.Instances.Attribute(COLOR, 4, instance, offsetof(Instance, Colour), true);
         kind.Indices.Upload(mesh.Indices.data(), mesh.Indices.size() * sizeof(std::uint16_t));
         kind.IndexCount = static_cast<GLsizei>(mesh.Indices.size());
     }
-    glBindVertexArray(0);
-}
-
-ShapePass::~ShapePass() {
-    for (Kind& kind : _kinds) glDeleteVertexArrays(1, &kind.VertexArray);
+    VertexArray::Unbind();
 }
 
 void ShapePass::Gather() {
@@ -119,8 +117,7 @@ void ShapePass::Gather() {
 int ShapePass::Draw(const FrameView& view) {
     Gather();
     _drawn = 0;
-    _program.Use();
-    glUniformMatrix4fv(_viewProjection, 1, GL_FALSE, glm::value_ptr(view.ViewProjection));
+    Begin(view);
     glUniform3fv(_towardsLight, 1, glm::value_ptr(view.TowardsLight));
     glUniform3fv(_lightColor, 1, glm::value_ptr(view.LightColor));
     glUniform3fv(_ambient, 1, glm::value_ptr(view.Ambient));
@@ -133,13 +130,13 @@ int ShapePass::Draw(const FrameView& view) {
         Kind& kind = _kinds[IndexOf(shape)];
         if (kind.Batch.empty()) continue;
         kind.Instances.Upload(kind.Batch.data(), kind.Batch.size() * sizeof(Instance));
-        glBindVertexArray(kind.VertexArray);
+        kind.Inputs.Bind();
         glUniform1i(_capsule, shape == ShapeRenderer::Shape::Capsule ? 1 : 0);
         glDrawElementsInstanced(GL_TRIANGLES, kind.IndexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(kind.Batch.size()));
         _drawn += kind.Batch.size();
         ++calls;
     }
-    glBindVertexArray(0);
+    VertexArray::Unbind();
     glDisable(GL_CULL_FACE);
     return calls;
 }

@@ -7,19 +7,17 @@
 #include <glm/vec4.hpp>
 
 #include "engine/render/GpuBuffer.h"
-#include "engine/render/ShaderProgram.h"
+#include "engine/render/ScenePass.h"
+#include "engine/render/VertexArray.h"
 
 namespace engine {
 
 struct FrameView;
 
 // The enabled shape renderers, lit by the frame's light: one instanced draw per kind of shape.
-class ShapePass {
+class ShapePass : public ScenePass {
 public:
     ShapePass();
-    ~ShapePass();
-    ShapePass(const ShapePass&) = delete;
-    ShapePass& operator=(const ShapePass&) = delete;
 
     // Returns the draw calls made.
     int Draw(const FrameView& view);
@@ -33,7 +31,7 @@ private:
         glm::vec4 Colour;
     };
     struct Kind {
-        GLuint VertexArray = 0;
+        VertexArray Inputs;
         GpuBuffer Vertices{GL_ARRAY_BUFFER};
         GpuBuffer Indices{GL_ELEMENT_ARRAY_BUFFER};
         GpuBuffer Instances{GL_ARRAY_BUFFER};
@@ -44,9 +42,7 @@ private:
     void Gather();
 
     static constexpr std::size_t KINDS = 4;
-    ShaderProgram _program;
     std::array<Kind, KINDS> _kinds;
-    GLint _viewProjection;
     GLint _capsule;
     GLint _towardsLight;
     GLint _lightColor;

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
-#include <glm/gtc/type_ptr.hpp>
-
 #include "engine/presentation/TrailRenderer.h"
 #include "engine/render/FrameView.h"
 
 namespace engine {
 namespace {
+
+// The vertex shader's inputs, at the locations its layout gives them.
+enum Input : GLuint { POSITION, COLOR };
 
 constexpr const char* VERTEX_SHADER = R"(
 precision highp float;
@@ -31,15 +32,12 @@ void main() { o_color = v_color; }
 
 }  // namespace
 
-TrailPass::TrailPass() : _program("trail", VERTEX_SHADER, FRAGMENT_SHADER), _viewProjection(_program.Uniform("u_viewProjection")) {
-    glGenVertexArrays(1, &_vertexArray);
-    glBindVertexArray(_vertexArray);
-    _buffer.Attribute(0, 3, sizeof(Vertex), offsetof(Vertex, Position));
-    _buffer.Attribute(1, 4, sizeof(Vertex), offsetof(Vertex, Colour));
-    glBindVertexArray(0);
+TrailPass::TrailPass() : ScenePass("trail", VERTEX_SHADER, FRAGMENT_SHADER) {
+    _inputs.Bind();
+    _buffer.Attribute(POSITION, 3, sizeof(Vertex), offsetof(Vertex, Position));
+    _buffer.Attribute(COLOR, 4, sizeof(Vertex), offsetof(Vertex, Colour));
+    VertexArray::Unbind();
 }
-
-TrailPass::~TrailPass() { glDeleteVertexArrays(1, &_vertexArray); }
 
 void TrailPass::AddRibbon(const TrailRenderer& trail, const FrameView& view) {
     const auto& points = trail.Points();
@@ -71,13 +69,12 @@ int TrailPass::Draw(const FrameView& view) {
         if (trail->Points().size() >= 2) AddRibbon(*trail, view);
     if (_vertices.empty()) return 0;
     _buffer.Upload(_vertices.data(), _vertices.size() * sizeof(Vertex));
-    _program.Use();
-    glUniformMatrix4fv(_viewProjection, 1, GL_FALSE, glm::value_ptr(view.ViewProjection));
-    glBindVertexArray(_vertexArray);
+    Begin(view);
+    _inputs.Bind();
     glDepthMask(GL_FALSE);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_vertices.size()));
     glDepthMask(GL_TRUE);
-    glBindVertexArray(0);
+    VertexArray::Unbind();
     return 1;
 }
 

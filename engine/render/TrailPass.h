@@ -6,7 +6,8 @@
 
 #include "engine/math/Math.h"
 #include "engine/render/GpuBuffer.h"
-#include "engine/render/ShaderProgram.h"
+#include "engine/render/ScenePass.h"
+#include "engine/render/VertexArray.h"
 
 namespace engine {
 
@@ -15,12 +16,9 @@ class TrailRenderer;
 
 // Every trail as a ribbon facing the camera through its points, narrowing and fading towards
 // the oldest; all trails in one draw.
-class TrailPass {
+class TrailPass : public ScenePass {
 public:
     TrailPass();
-    ~TrailPass();
-    TrailPass(const TrailPass&) = delete;
-    TrailPass& operator=(const TrailPass&) = delete;
 
     // Returns the draw calls made.
     int Draw(const FrameView& view);
@@ -34,10 +32,8 @@ private:
 
     void AddRibbon(const TrailRenderer& trail, const FrameView& view);
 
-    ShaderProgram _program;
     GpuBuffer _buffer{GL_ARRAY_BUFFER};
-    GLuint _vertexArray = 0;
-    GLint _viewProjection;
+    VertexArray _inputs;
     std::vector<Vertex> _vertices;  // kept between frames, so building does not allocate
 };
 

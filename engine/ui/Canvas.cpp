@@ -11,8 +11,6 @@
 
 namespace engine {
 
-Canvas::~Canvas() { Withdraw(); }
-
 void Canvas::SetScaleFactor(float value) {
     _scaleFactor = value;
     RefreshLayout();

@@ -15,10 +15,8 @@ class GameObject;
 // one, covers the screen in canvas units (pixels divided by the scale factor). With a camera
 // its placement is authored and the screen mappings go through that camera. A canvas with a
 // reference resolution scales with its screen so that a layout made for that resolution fits.
-class Canvas final : public Component, public Roster<Canvas> {
+class Canvas final : public Roster<Canvas> {
 public:
-    ~Canvas() override;
-
     float ScaleFactor() const { return _scaleFactor; }
     void SetScaleFactor(float value);
     // The screen the canvas covers, in pixels.
@@ -47,8 +45,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnEnable() override { Enlist(); }
-    void OnDisable() override { Withdraw(); }
 
 private:
     float ScaleFor(Vector2 pixels) const;

@@ -15,7 +15,7 @@ public:
         bool Abandoned = false;
         std::coroutine_handle<> Waiter;
 
-        // A new state, in memory that states freed before leave behind; main thread only.
+        // A new state, in the block pool, where states freed before leave their memory.
         static std::shared_ptr<State> Make();
     };
 

@@ -5,12 +5,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneAssembler.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/SphereCollider.h"
+#include "engine/physics/ShapeCollider.h"
 #include "support/TempFolder.h"
 
 using namespace engine;

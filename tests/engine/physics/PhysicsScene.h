@@ -6,10 +6,8 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/SphereCollider.h"
+#include "engine/physics/ShapeCollider.h"
 
 // A loaded scene to place colliders in and query, with the names of what the queries find.
 class PhysicsScene {
