@@ -2,7 +2,9 @@
 
 #include <ostream>
 
-RunLog::RunLog(std::ostream& out, std::ostream& err, bool quiet) : _out(out), _err(err), _quiet(quiet) { engine::Log::AddSink(this); }
+RunLog::RunLog(std::ostream& out, std::ostream& err, bool quiet) : _out(out), _err(err), _quiet(quiet) {
+    engine::Log::AddSink(this);
+}
 
 RunLog::~RunLog() { engine::Log::RemoveSink(this); }
 
@@ -23,8 +25,8 @@ void RunLog::Write(engine::LogLevel level, std::string_view text) {
 void RunLog::PrintRepeats() {
     for (Repeat& repeat : _repeats) {
         if (repeat.More > 0)
-            _err << engine::ToString(repeat.Level) << ": (" << repeat.More << (repeat.More == 1 ? " more time) " : " more times) ")
-                 << repeat.Text << '\n';
+            _err << engine::ToString(repeat.Level) << ": (" << repeat.More
+                 << (repeat.More == 1 ? " more time) " : " more times) ") << repeat.Text << '\n';
         repeat.More = 0;
     }
 }

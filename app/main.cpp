@@ -126,7 +126,8 @@ int main(int argc, char** argv) {
     app.add_flag("--realtime", options.Realtime, "Pace the frames to the clock");
     app.add_flag("--quiet", options.Quiet, "Leave out the game's information lines");
     // One line that names the flag and what it expected.
-    app.failure_message([](const CLI::App*, const CLI::Error& error) { return "arena: " + std::string{error.what()} + "\n"; });
+    app.failure_message(
+        [](const CLI::App*, const CLI::Error& error) { return "arena: " + std::string{error.what()} + "\n"; });
     WindowChoice window;
     window.AddFlags(app);
     auto* clearData = app.add_subcommand("clear-data", "Delete the persistent data folder and everything in it");

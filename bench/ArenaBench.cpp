@@ -44,7 +44,9 @@ FrameFigures MeasureFrames(benchmark::State& state, int period, Frame&& frame, S
             state.ResumeTiming();
         }
     }
-    const auto perFrame = [frames](std::size_t count) { return static_cast<double>(count) / static_cast<double>(frames); };
+    const auto perFrame = [frames](std::size_t count) {
+        return static_cast<double>(count) / static_cast<double>(frames);
+    };
     return {perFrame(own), perFrame(all - own), sampled / static_cast<double>(std::max<std::int64_t>(samples, 1))};
 }
 
@@ -76,6 +78,12 @@ void BM_ArenaFrameSteered(benchmark::State& state) {
     state.counters["background_allocs_per_frame"] = figures.BackgroundAllocationsPerFrame;
     state.counters["live_enemies"] = figures.Sampled;
 }
-BENCHMARK(BM_ArenaFrameSteered)->Arg(10)->Arg(100)->Arg(1000)->Arg(5000)->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ArenaFrameSteered)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Iterations(600)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -67,7 +67,8 @@ void BM_Frame50AgentsWalking(benchmark::State& state) {
     std::vector<NavMeshAgent*> agents;
     for (int i = 0; i < 50; ++i) {
         GameObject& object = engine.GetScene().CreateGameObject("Agent");
-        object.GetTransform().SetPosition({-17.0f + static_cast<float>(i % 10) * 3.5f, 0, -12.0f + static_cast<float>(i / 10) * 6.0f});
+        object.GetTransform().SetPosition(
+            {-17.0f + static_cast<float>(i % 10) * 3.5f, 0, -12.0f + static_cast<float>(i / 10) * 6.0f});
         agents.push_back(&object.AddComponent<NavMeshAgent>());
     }
     engine.GetScene().Load();

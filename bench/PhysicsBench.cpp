@@ -52,8 +52,8 @@ struct Arena {
     }
 
     int Overlap(int i, float radius = ATTACK_RANGE) {
-        return engine::Physics::OverlapSphereNonAlloc(points[static_cast<std::size_t>(i % QUERY_COUNT)], radius, results,
-                                                      ENEMY_MASK);
+        return engine::Physics::OverlapSphereNonAlloc(points[static_cast<std::size_t>(i % QUERY_COUNT)], radius,
+                                                      results, ENEMY_MASK);
     }
 
     // Moves every `stride`-th collider by a step that changes sign from call to call.
@@ -126,13 +126,19 @@ void MeasureWhileMoving(benchmark::State& state, Query&& query) {
 void BM_OverlapSphereNonAllocWhileMoving(benchmark::State& state) {
     MeasureWhileMoving(state, [](Arena& arena, int i, float radius) { return arena.Overlap(i, radius); });
 }
-BENCHMARK(BM_OverlapSphereNonAllocWhileMoving)->ArgsProduct({{50, 500, 1000, 5000}, {100}})->Args({1000, 10})->Args({5000, 10});
+BENCHMARK(BM_OverlapSphereNonAllocWhileMoving)
+    ->ArgsProduct({{50, 500, 1000, 5000}, {100}})
+    ->Args({1000, 10})
+    ->Args({5000, 10});
 
 // The scan of every collider that the grid must never cost more than, after the same moves.
 void BM_ScanEveryColliderWhileMoving(benchmark::State& state) {
     MeasureWhileMoving(state, [](Arena& arena, int i, float radius) { return arena.Scan(i, radius); });
 }
-BENCHMARK(BM_ScanEveryColliderWhileMoving)->ArgsProduct({{50, 500, 1000, 5000}, {100}})->Args({1000, 10})->Args({5000, 10});
+BENCHMARK(BM_ScanEveryColliderWhileMoving)
+    ->ArgsProduct({{50, 500, 1000, 5000}, {100}})
+    ->Args({1000, 10})
+    ->Args({5000, 10});
 
 // The moves alone, the share of the two above that is not the query's.
 void BM_MoveEveryCollider(benchmark::State& state) {

@@ -53,8 +53,10 @@ public:
         const engine::Vector3 player = _engine.GetScene().Find("Player")->GetTransform().Position();
         while (static_cast<int>(_enemies.size()) < count) {
             const int i = static_cast<int>(_enemies.size());
-            const engine::Vector3 at = player + engine::Vector3{1.5f * static_cast<float>(i % 32 - 16), 0.0f, 1.5f * static_cast<float>(i / 32 + 2)};
-            _enemies.push_back(ServiceLocator::Resolve<Enemy::Pool>()->Spawn(EnemyType::Normal, Enemy::SpawnData{at, player, 1.0f}));
+            const engine::Vector3 at = player + engine::Vector3{1.5f * static_cast<float>(i % 32 - 16), 0.0f,
+                                                                1.5f * static_cast<float>(i / 32 + 2)};
+            _enemies.push_back(
+                ServiceLocator::Resolve<Enemy::Pool>()->Spawn(EnemyType::Normal, Enemy::SpawnData{at, player, 1.0f}));
         }
         for (std::size_t i = 0; i < _enemies.size(); ++i) {
             _enemies[i]->GetGameObject().SetActive(static_cast<int>(i) < count);
@@ -75,7 +77,9 @@ public:
     }
 
     // The first panel shown over the HUD, as a result panel is.
-    void ShowPanel(bool shown) { _engine.GetScene().Find("UI")->GetTransform().GetChild(PANEL)->GetGameObject().SetActive(shown); }
+    void ShowPanel(bool shown) {
+        _engine.GetScene().Find("UI")->GetTransform().GetChild(PANEL)->GetGameObject().SetActive(shown);
+    }
 
     engine::Camera& Camera() { return *engine::Camera::Main(); }
     engine::Window& Window() { return _window; }
@@ -92,13 +96,12 @@ private:
     std::vector<Enemy*> _enemies;
 };
 
-// The CPU's part of drawing one frame with N enemies, their health bars hidden (0) or shown (1): gathering the shapes, sprites, trails and
-// particles, uploading them and issuing the draw calls; the CPU column is the submitting
-// thread's time. A software GL driver shades vertices inside the draw calls, which is the GPU's
-// work: Mesa's GL thread takes that off the submitting thread, and the frame's end is waited
-// for outside the timing. Needs a display: run it under `xvfb-run -a` where there is none.
-// The one world of the program, made on first use; none, with the benchmark skipped, where it
-// cannot be.
+// The CPU's part of drawing one frame with N enemies, their health bars hidden (0) or shown (1): gathering the shapes,
+// sprites, trails and particles, uploading them and issuing the draw calls; the CPU column is the submitting thread's
+// time. A software GL driver shades vertices inside the draw calls, which is the GPU's work: Mesa's GL thread takes
+// that off the submitting thread, and the frame's end is waited for outside the timing. Needs a display: run it under
+// `xvfb-run -a` where there is none. The one world of the program, made on first use; none, with the benchmark skipped,
+// where it cannot be.
 DrawWorld* World(benchmark::State& state) {
     setenv("mesa_glthread", "true", 0);
     if (!engine::Window::DisplayAvailable()) {
@@ -137,7 +140,10 @@ void BM_DrawFrame(benchmark::State& state) {
     state.counters["sprites"] = static_cast<double>(drawn.Sprites);
     state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
 }
-BENCHMARK(BM_DrawFrame)->ArgsProduct({{10, 100, 1000}, {0, 1}})->ArgNames({"enemies", "bars"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawFrame)
+    ->ArgsProduct({{10, 100, 1000}, {0, 1}})
+    ->ArgNames({"enemies", "bars"})
+    ->Unit(benchmark::kMicrosecond);
 
 // Times the drawing of frames after a first one, which rasterises the texts, with the
 // allocations each makes; showing the picture is left out.

@@ -99,7 +99,8 @@ BENCHMARK(BM_SaveFrameWritingOnTheMainThread)->UseRealTime()->Unit(benchmark::kM
 void BM_ThreeLevelsOnASlowDisk(benchmark::State& state) {
     std::atomic<int> writes = 0;
     engine::Storage::SetWriteStageHook([&writes](engine::Storage::WriteStage stage) {
-        if (stage == engine::Storage::WriteStage::TemporaryFlushed) std::this_thread::sleep_for(std::chrono::milliseconds{100});
+        if (stage == engine::Storage::WriteStage::TemporaryFlushed)
+            std::this_thread::sleep_for(std::chrono::milliseconds{100});
         if (stage == engine::Storage::WriteStage::Replaced) ++writes;
     });
     for (auto _ : state) {

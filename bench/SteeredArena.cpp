@@ -48,7 +48,8 @@ fs::path MakeAssets(const fs::path& assets) {
         json["LevelSettings"]["LevelCountdownDurationInSeconds"] = 1'000'000;
         json["SaveSettings"]["SaveIntervalInSeconds"] = 1'000'000;
     });
-    Patch(resources / "Data" / "Levels" / "Level_1.json", [](engine::Json& json) { json["Waves"] = engine::Json::array(); });
+    Patch(resources / "Data" / "Levels" / "Level_1.json",
+          [](engine::Json& json) { json["Waves"] = engine::Json::array(); });
     Patch(resources / "Data" / "Player" / "PlayerProperties_Level1.json",
           [](engine::Json& json) { json["MaxHealth"] = 1'000'000'000; });
     return assets;

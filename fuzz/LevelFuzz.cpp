@@ -3,6 +3,7 @@
 #include "FuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    FuzzInput::Read(data, size, "Level.json", [](const engine::AssetReader& reader, const engine::Json&) { LevelData::Read(reader); });
+    FuzzInput::Read(data, size, "Level.json",
+                    [](const engine::AssetReader& reader, const engine::Json&) { LevelData::Read(reader); });
     return 0;
 }

@@ -18,7 +18,8 @@ void WindowChoice::AddFlags(CLI::App& app) {
                  "Play in a window (the default where there is a display); its panels wait for the player unless "
                  "--press-after, and it plays on until closed unless --levels")
         ->excludes(headless);
-    _screenshot = app.add_option("--screenshot", _screenshotPath, "Play --frames frames, write the window's picture to this PNG file and end")
+    _screenshot = app.add_option("--screenshot", _screenshotPath,
+                                 "Play --frames frames, write the window's picture to this PNG file and end")
                       ->check(CLI::Validator{[](std::string& text) { return CheckPictureFile(text); }, "FILE"})
                       ->excludes(headless);
     auto* frames = app.add_option("--frames", _frames, "The frames to play before the screenshot")

@@ -20,8 +20,8 @@ constexpr int AD_WAIT_MILLISECONDS = 16;
 
 }  // namespace
 
-WindowView::WindowView(engine::Window& window, std::string screenshotPath, int frames, const volatile std::sig_atomic_t& stop,
-                       std::ostream& err)
+WindowView::WindowView(engine::Window& window, std::string screenshotPath, int frames,
+                       const volatile std::sig_atomic_t& stop, std::ostream& err)
     : _window(window), _screenshotPath(std::move(screenshotPath)), _frames(frames), _stop(stop), _err(err) {
     engine::Window::SetConnectionLostHandler([this](const std::string& reason) { LoseDisplay(reason); });
 }
@@ -110,7 +110,8 @@ bool WindowView::ShowAdFrame(std::int64_t frame) {
         _window.WaitEvents(_window.Away() ? AWAY_WAIT_MILLISECONDS : AD_WAIT_MILLISECONDS);
     if (!_window.PollEvents()) return false;
     if (_window.Away()) return true;
-    const double seconds = realtime ? std::chrono::duration<double>(Clock::now() - start).count() : GameRun::FRAME_SECONDS;
+    const double seconds =
+        realtime ? std::chrono::duration<double>(Clock::now() - start).count() : GameRun::FRAME_SECONDS;
     engine::MobileAds::Current().AdvanceWhilePaused(seconds);
     return true;
 }

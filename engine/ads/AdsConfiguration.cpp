@@ -77,7 +77,8 @@ AdsConfiguration AdsConfiguration::Read(const AssetReader& reader) {
             configuration.TestAdUnitIds.insert(id.get<std::string>());
         }
     }
-    if (const auto fields = reader.OptionalObject("DefaultBehaviour")) ReadBehaviour(*fields, configuration.DefaultBehaviour);
+    if (const auto fields = reader.OptionalObject("DefaultBehaviour"))
+        ReadBehaviour(*fields, configuration.DefaultBehaviour);
     for (const auto& [id, fields] : reader.Members("AdUnits", false)) {
         AdUnitBehaviour behaviour = configuration.DefaultBehaviour;
         ReadBehaviour(fields, behaviour);

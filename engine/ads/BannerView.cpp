@@ -28,7 +28,8 @@ void BannerView::LoadAd(const AdRequest& /*request*/) {
         BannerView* banner = ads.FindBanner(id);
         if (!banner || banner->_destroyed) return;
         if (!result.HasAd || result.Error) {
-            LoadAdError error = result.Error.value_or(LoadAdError{{0, "engine.ads", "Internal error."}, result.Response});
+            LoadAdError error =
+                result.Error.value_or(LoadAdError{{0, "engine.ads", "Internal error."}, result.Response});
             banner->OnBannerAdLoadFailed.Call(error);
             return;
         }

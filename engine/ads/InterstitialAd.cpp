@@ -8,7 +8,8 @@ namespace engine {
 
 void InterstitialAd::Load(const std::string& adUnitId, const AdRequest& /*request*/, LoadCallback callback) {
     MobileAds::Current().RequestLoad(
-        AdFormat::Interstitial, adUnitId, [adUnitId, callback = std::move(callback)](const MobileAds::LoadResult& result) {
+        AdFormat::Interstitial, adUnitId,
+        [adUnitId, callback = std::move(callback)](const MobileAds::LoadResult& result) {
             std::shared_ptr<InterstitialAd> ad;
             if (result.HasAd)
                 ad.reset(new InterstitialAd(AdFormat::Interstitial, adUnitId, result.AdId, result.Response,

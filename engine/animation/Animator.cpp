@@ -44,7 +44,8 @@ const Animator::ParameterValue* Animator::Find(int id, std::string_view name, Ty
     const auto& parameter = _controller->Parameters()[static_cast<std::size_t>(index)];
     const bool readsTrigger = orTrigger && parameter.Type == Type::Trigger;
     if (parameter.Type != kind && !readsTrigger) {
-        Log::Warning(fmt::format("Parameter '{}' is of type {}, not {}.", parameter.Name, ToString(parameter.Type), ToString(kind)));
+        Log::Warning(fmt::format("Parameter '{}' is of type {}, not {}.", parameter.Name, ToString(parameter.Type),
+                                 ToString(kind)));
         return nullptr;
     }
     return &_values[static_cast<std::size_t>(index)];
@@ -69,9 +70,13 @@ void Animator::WriteFloat(int id, std::string_view name, float value) {
     if (!states.empty() && states[_state].Speed == static_cast<int>(p - _values.data())) Rebase();
     p->Float = value;
 }
-void Animator::SetInteger(std::string_view name, int value) { SetCondition(StringToHash(name), name, Type::Int, value); }
+void Animator::SetInteger(std::string_view name, int value) {
+    SetCondition(StringToHash(name), name, Type::Int, value);
+}
 void Animator::SetInteger(int id, int value) { SetCondition(id, {}, Type::Int, value); }
-void Animator::SetBool(std::string_view name, bool value) { SetCondition(StringToHash(name), name, Type::Bool, value ? 1 : 0); }
+void Animator::SetBool(std::string_view name, bool value) {
+    SetCondition(StringToHash(name), name, Type::Bool, value ? 1 : 0);
+}
 void Animator::SetBool(int id, bool value) { SetCondition(id, {}, Type::Bool, value ? 1 : 0); }
 
 void Animator::SetCondition(int id, std::string_view name, Type kind, int value) {
@@ -102,7 +107,8 @@ void Animator::SetTriggerState(int id, std::string_view name, bool set) {
 
 int Animator::ConditionValue(int parameter) const {
     const ParameterValue& value = _values[static_cast<std::size_t>(parameter)];
-    return _controller->Parameters()[static_cast<std::size_t>(parameter)].Type == Type::Bool ? (value.Bool ? 1 : 0) : value.Int;
+    return _controller->Parameters()[static_cast<std::size_t>(parameter)].Type == Type::Bool ? (value.Bool ? 1 : 0)
+                                                                                             : value.Int;
 }
 
 bool Animator::Holds(const AnimatorState& state) const {
@@ -122,7 +128,8 @@ void Animator::EnterHeldAfterChangeOf(int parameter) {
     const auto names = [parameter](const AnimatorCondition& condition) { return condition.Parameter == parameter; };
     // The changed value now holds for a state that names it, so that state was not held before.
     for (std::size_t i = 0; i < states.size(); ++i)
-        if (states[i].Trigger < 0 && std::ranges::any_of(states[i].Conditions, names) && Holds(states[i])) return Enter(i);
+        if (states[i].Trigger < 0 && std::ranges::any_of(states[i].Conditions, names) && Holds(states[i]))
+            return Enter(i);
 }
 
 void Animator::Enter(std::size_t state) {

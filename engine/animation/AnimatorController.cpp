@@ -26,7 +26,8 @@ AnimatorControllerParameter ReadParameter(const AssetReader& reader) {
             known = true;
         }
     }
-    if (!known) reader.Fail("kind", "names no parameter kind '" + kind + "' (expected one of float, int, bool, trigger)");
+    if (!known)
+        reader.Fail("kind", "names no parameter kind '" + kind + "' (expected one of float, int, bool, trigger)");
     switch (parameter.Type) {
         case AnimatorControllerParameterType::Float: reader.Read("default", parameter.DefaultFloat); break;
         case AnimatorControllerParameterType::Int: reader.Read("default", parameter.DefaultInt); break;
@@ -54,11 +55,13 @@ int IndexOf(const Parameters& parameters, const std::string& name, Fits fits) {
 }
 
 bool Names(const Parameters& parameters, int index, Fits fits) {
-    return index >= 0 && static_cast<std::size_t>(index) < parameters.size() && fits(parameters[static_cast<std::size_t>(index)].Type);
+    return index >= 0 && static_cast<std::size_t>(index) < parameters.size() &&
+           fits(parameters[static_cast<std::size_t>(index)].Type);
 }
 
 // The parameter a field names, which must be of a kind that fits.
-int ReadParameterName(const AssetReader& reader, const std::string& key, const Parameters& parameters, Fits fits, const char* kind) {
+int ReadParameterName(const AssetReader& reader, const std::string& key, const Parameters& parameters, Fits fits,
+                      const char* kind) {
     const auto name = reader.Required<std::string>(key);
     const int index = IndexOf(parameters, name, fits);
     if (index < 0) reader.Fail(key, "names no " + std::string{kind} + " parameter '" + name + "'");
@@ -80,11 +83,13 @@ void ReadConditions(const AssetReader& reader, const Parameters& parameters, Ani
         const int index = IndexOf(parameters, name, IsCondition);
         if (index < 0) when->Fail(name, "names no int or bool parameter");
         const bool isBool = parameters[static_cast<std::size_t>(index)].Type == Type::Bool;
-        state.Conditions.push_back({index, isBool ? static_cast<int>(when->Required<bool>(name)) : when->Required<int>(name)});
+        state.Conditions.push_back(
+            {index, isBool ? static_cast<int>(when->Required<bool>(name)) : when->Required<int>(name)});
     }
 }
 
-AnimatorState ReadState(const AssetReader& reader, const Parameters& parameters, const std::vector<AnimationClip>& clips, bool entry) {
+AnimatorState ReadState(const AssetReader& reader, const Parameters& parameters,
+                        const std::vector<AnimationClip>& clips, bool entry) {
     AnimatorState state;
     state.Name = reader.Required<std::string>("name");
     if (state.Name.empty()) reader.Fail("name", "must not be empty");
@@ -94,7 +99,8 @@ AnimatorState ReadState(const AssetReader& reader, const Parameters& parameters,
     ReadConditions(reader, parameters, state);
     reader.Read("final", state.Final);
     if (!entry && state.Trigger < 0 && state.Conditions.empty())
-        reader.Fail("name", "'" + state.Name + "' needs a 'trigger' or a 'when': only the first state is entered without one");
+        reader.Fail("name",
+                    "'" + state.Name + "' needs a 'trigger' or a 'when': only the first state is entered without one");
     return state;
 }
 
@@ -110,17 +116,19 @@ bool Resolves(const AnimatorState& state, const Parameters& parameters, std::siz
 
 }  // namespace
 
-AnimatorController::AnimatorController(std::vector<AnimatorControllerParameter> parameters, std::vector<AnimationClip> clips,
-                                       std::vector<AnimatorState> states)
+AnimatorController::AnimatorController(std::vector<AnimatorControllerParameter> parameters,
+                                       std::vector<AnimationClip> clips, std::vector<AnimatorState> states)
     : _parameters(std::move(parameters)), _clips(std::move(clips)), _states(std::move(states)) {
     _nameHashes.reserve(_parameters.size());
     for (const auto& parameter : _parameters) {
         const int hash = Animator::StringToHash(parameter.Name);
         if (std::find(_nameHashes.begin(), _nameHashes.end(), hash) != _nameHashes.end())
-            throw std::invalid_argument("Parameter '" + parameter.Name + "' is declared twice (or its name hash is taken).");
+            throw std::invalid_argument("Parameter '" + parameter.Name +
+                                        "' is declared twice (or its name hash is taken).");
         _nameHashes.push_back(hash);
         // A trigger starts reset whatever the caller put in.
-        if (parameter.Type == AnimatorControllerParameterType::Trigger) _parameters[_nameHashes.size() - 1].DefaultBool = false;
+        if (parameter.Type == AnimatorControllerParameterType::Trigger)
+            _parameters[_nameHashes.size() - 1].DefaultBool = false;
     }
     for (const auto& clip : _clips)
         if (!(clip.Length >= 0.0f)) throw std::invalid_argument("Clip '" + clip.Name + "' has a negative length.");
@@ -128,7 +136,8 @@ AnimatorController::AnimatorController(std::vector<AnimatorControllerParameter> 
         AnimatorState& state = _states[i];
         state.NameHash = Animator::StringToHash(state.Name);
         for (std::size_t j = 0; j < i; ++j)
-            if (_states[j].NameHash == state.NameHash) throw std::invalid_argument("State '" + state.Name + "' is declared twice.");
+            if (_states[j].NameHash == state.NameHash)
+                throw std::invalid_argument("State '" + state.Name + "' is declared twice.");
         if (!Resolves(state, _parameters, _clips.size()))
             throw std::invalid_argument("State '" + state.Name + "' names a clip or parameter the controller lacks.");
     }

@@ -160,7 +160,8 @@ private:
 // A handle to one cancellation source; copies refer to the same source.
 class CancellationTokenSource {
 public:
-    CancellationTokenSource() : _state(std::allocate_shared<detail::CancelState>(BlockAllocator<detail::CancelState>{})) {}
+    CancellationTokenSource()
+        : _state(std::allocate_shared<detail::CancelState>(BlockAllocator<detail::CancelState>{})) {}
 
     // Runs the registered callbacks at once, in the order opposite to their registration.
     void Cancel() { _state->Cancel(); }

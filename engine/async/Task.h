@@ -172,7 +172,8 @@ public:
     WaitAwaiter(double due, CancellationToken token, detail::SourcePlace where)
         : _due(due), _token(std::move(token)), _node(where) {}
     WaitAwaiter(const WaitAwaiter&) = delete;
-    WaitAwaiter(WaitAwaiter&& other) noexcept : _due(other._due), _token(std::move(other._token)), _node(other._node.Where()) {}
+    WaitAwaiter(WaitAwaiter&& other) noexcept
+        : _due(other._due), _token(std::move(other._token)), _node(other._node.Where()) {}
 
     bool await_ready() const noexcept {
         return _token.IsCancellationRequested() && !detail::CancelSite::At(_node.Where()).EndsTask();

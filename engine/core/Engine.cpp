@@ -81,7 +81,8 @@ void Engine::RunDueInvokes() {
         else if (kept++ != i)
             _invokes[kept - 1] = std::move(invoke);
     }
-    _invokes.erase(_invokes.begin() + static_cast<std::ptrdiff_t>(kept), _invokes.begin() + static_cast<std::ptrdiff_t>(count));
+    _invokes.erase(_invokes.begin() + static_cast<std::ptrdiff_t>(kept),
+                   _invokes.begin() + static_cast<std::ptrdiff_t>(count));
     for (PendingInvoke& invoke : due)
         if (Component* target = invoke.Target.Get()) target->CallMethod(invoke.Method);
 }

@@ -4,7 +4,8 @@
 
 namespace engine {
 
-GameObject::GameObject(Scene& scene, std::string name) : Object(std::move(name)), _scene(&scene), _arena(Arena::Of(this)) {
+GameObject::GameObject(Scene& scene, std::string name)
+    : Object(std::move(name)), _scene(&scene), _arena(Arena::Of(this)) {
     if (_arena) _arena->Hold();
     // The transform must be in place before Attach asks whether the object is active.
     auto transform = std::make_unique<Transform>();

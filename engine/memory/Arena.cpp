@@ -59,8 +59,8 @@ Space& TheSpace() {
 // arena request is the heap's.
 void Reserve(Space& space) {
     space.Tried = true;
-    void* mapped = ::mmap(nullptr, RESERVED + HUGE_PAGE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
-                          -1, 0);
+    void* mapped = ::mmap(nullptr, RESERVED + HUGE_PAGE, PROT_READ | PROT_WRITE,
+                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (mapped == MAP_FAILED) return;
     const auto begin = RoundUp(reinterpret_cast<std::uintptr_t>(mapped), HUGE_PAGE);
     ::madvise(reinterpret_cast<void*>(begin), RESERVED, MADV_HUGEPAGE);
@@ -95,7 +95,9 @@ void GivePage(Space& space, Arena::Page* page) {
     space.Free = page;
 }
 
-std::byte* DataOf(Arena::Page* page) { return reinterpret_cast<std::byte*>(page) + RoundUp(sizeof(Arena::Page), GRAIN); }
+std::byte* DataOf(Arena::Page* page) {
+    return reinterpret_cast<std::byte*>(page) + RoundUp(sizeof(Arena::Page), GRAIN);
+}
 
 }  // namespace
 
@@ -168,7 +170,10 @@ void* Arena::Allocate(std::size_t size, std::size_t alignment) {
         return block;
     }
     if (rounded + alignment > PAGE - RoundUp(sizeof(Page), GRAIN)) return nullptr;
-    auto fits = [&] { return reinterpret_cast<std::byte*>(RoundUp(reinterpret_cast<std::uintptr_t>(_next), alignment)) + rounded <= _end; };
+    auto fits = [&] {
+        return reinterpret_cast<std::byte*>(RoundUp(reinterpret_cast<std::uintptr_t>(_next), alignment)) + rounded <=
+               _end;
+    };
     if (!fits() && !NewPage()) return nullptr;
     auto* block = reinterpret_cast<std::byte*>(RoundUp(reinterpret_cast<std::uintptr_t>(_next), alignment));
     _next = block + rounded;
@@ -198,7 +203,8 @@ void Arena::MarkHot(const void* begin, const void* end) {
     constexpr std::size_t MOST_HOT_LINES = 48;
     if (end <= begin) return;
     const auto* first = reinterpret_cast<const std::byte*>(reinterpret_cast<std::uintptr_t>(begin) & ~(CACHE_LINE - 1));
-    const auto lines = static_cast<std::size_t>(static_cast<const std::byte*>(end) - first + CACHE_LINE - 1) / CACHE_LINE;
+    const auto lines =
+        static_cast<std::size_t>(static_cast<const std::byte*>(end) - first + CACHE_LINE - 1) / CACHE_LINE;
     for (Page* page = _pages; page; page = page->Next) {
         page->Hot = first;
         page->HotLines = std::min(lines, MOST_HOT_LINES);
@@ -206,7 +212,8 @@ void Arena::MarkHot(const void* begin, const void* end) {
 }
 
 void Arena::PrefetchPageOf(const void* object) {
-    if (IsArenaMemory(object)) __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(object) & ~(PAGE - 1)));
+    if (IsArenaMemory(object))
+        __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(object) & ~(PAGE - 1)));
 }
 
 void Arena::PrefetchHot(const void* object, const void*& last) {
@@ -232,8 +239,9 @@ constexpr std::size_t HEAP_GRAIN = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
 
 void* FromHeap(std::size_t size, std::size_t alignment) {
     for (;;) {
-        void* block = alignment > HEAP_GRAIN ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
-                                             : std::malloc(size ? size : 1);
+        void* block = alignment > HEAP_GRAIN
+                          ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
+                          : std::malloc(size ? size : 1);
         if (block) return block;
         std::new_handler handler = std::get_new_handler();
         if (!handler) throw std::bad_alloc{};
@@ -269,8 +277,12 @@ void* operator new(std::size_t size) { return New(size, HEAP_GRAIN); }
 void* operator new[](std::size_t size) { return New(size, HEAP_GRAIN); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return NewNoThrow(size, HEAP_GRAIN); }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return NewNoThrow(size, HEAP_GRAIN); }
-void* operator new(std::size_t size, std::align_val_t alignment) { return New(size, static_cast<std::size_t>(alignment)); }
-void* operator new[](std::size_t size, std::align_val_t alignment) { return New(size, static_cast<std::size_t>(alignment)); }
+void* operator new(std::size_t size, std::align_val_t alignment) {
+    return New(size, static_cast<std::size_t>(alignment));
+}
+void* operator new[](std::size_t size, std::align_val_t alignment) {
+    return New(size, static_cast<std::size_t>(alignment));
+}
 void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
     return NewNoThrow(size, static_cast<std::size_t>(alignment));
 }

@@ -66,8 +66,8 @@ std::string NavMeshBuilder::BoxTooLarge(const NavMeshBuildSettings& settings, Ve
     const auto across = [&](float length) { return std::ceil(static_cast<double>(length) / grid.TileWidth()) + 1.0; };
     const double tiles = across(size.x) * across(size.z);
     if (tiles <= NavMeshTile::MOST_TILES) return {};
-    return fmt::format("of {} x {} covers up to {:.0f} tiles of {:g} units, more than the {} a navigation mesh holds", size.x, size.z,
-                       tiles, grid.TileWidth(), NavMeshTile::MOST_TILES);
+    return fmt::format("of {} x {} covers up to {:.0f} tiles of {:g} units, more than the {} a navigation mesh holds",
+                       size.x, size.z, tiles, grid.TileWidth(), NavMeshTile::MOST_TILES);
 }
 
 NavMeshBuildOperation NavMeshBuilder::UpdateNavMeshDataAsync(NavMeshData& data, const NavMeshBuildSettings& settings,

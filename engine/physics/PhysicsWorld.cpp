@@ -76,7 +76,9 @@ void PhysicsWorld::Unregister(Collider& collider) {
     if (--_count == 0) _occupied = CellRect{};
 }
 
-bool PhysicsWorld::NothingChanged() const { return _settled && Transform::ChangesEverywhere() == _seenTransformChanges; }
+bool PhysicsWorld::NothingChanged() const {
+    return _settled && Transform::ChangesEverywhere() == _seenTransformChanges;
+}
 
 void PhysicsWorld::SyncTransforms() {
     if (NothingChanged()) return;
@@ -146,7 +148,8 @@ void PhysicsWorld::Relayout(Slot& slot) {
     slot.ShapeCached = false;
     // The shape lies in its box, so no point of it is farther from the position than the box's
     // farthest corner, however it turns; the margin covers the rounding of either.
-    const Vector3 corner = glm::max(glm::abs(slot.Bounds.Max - placement.Position), glm::abs(slot.Bounds.Min - placement.Position));
+    const Vector3 corner =
+        glm::max(glm::abs(slot.Bounds.Max - placement.Position), glm::abs(slot.Bounds.Min - placement.Position));
     const float reach = Math::Magnitude(corner);
     const Vector3 at = glm::abs(placement.Position);
     slot.Reach = reach + 1.0e-4f * (reach + std::max({at.x, at.y, at.z}) + 1.0f);
@@ -360,7 +363,9 @@ int PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, std::span<RaycastHi
     const std::size_t capacity = results.size();
     int count = 0;
     // Hits beyond the farthest one kept cannot enter a full buffer.
-    auto reach = [&] { return static_cast<std::size_t>(count) == capacity ? results[capacity - 1].Distance : maxDistance; };
+    auto reach = [&] {
+        return static_cast<std::size_t>(count) == capacity ? results[capacity - 1].Distance : maxDistance;
+    };
     auto accept = [&](Slot& slot) {
         const float limit = reach();
         if (!Intersection::RayBounds(origin, dir, slot.Bounds, limit)) return false;
@@ -439,7 +444,8 @@ int PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, std::span<RaycastHi
         cellEnter = next[axis];
         next[axis] += delta[axis];
         cell[axis] += step[axis];
-        if (cell[0] < _occupied.MinX || cell[0] > _occupied.MaxX || cell[1] < _occupied.MinZ || cell[1] > _occupied.MaxZ)
+        if (cell[0] < _occupied.MinX || cell[0] > _occupied.MaxX || cell[1] < _occupied.MinZ ||
+            cell[1] > _occupied.MaxZ)
             break;
     }
     return count;

@@ -13,7 +13,9 @@ namespace {
 
 using Placement = Collider::Placement;
 
-void ReadCenter(const ComponentReader& reader, Vector3& center) { center = ReadVector3(reader.Fields(), "center", center); }
+void ReadCenter(const ComponentReader& reader, Vector3& center) {
+    center = ReadVector3(reader.Fields(), "center", center);
+}
 
 // A hit at `distance` along the ray, on a surface that faces away from `inside`.
 bool HitAwayFrom(Vector3 inside, Vector3 origin, Vector3 direction, float distance, RaycastHit& hit) {
@@ -35,7 +37,9 @@ SphereShape::World WorldOf(const SphereShape& sphere, const Placement& placement
     return {placement.Apply(sphere.Center), std::max(sphere.Radius, 0.0f) * std::max({scale.x, scale.y, scale.z})};
 }
 
-Bounds BoundsOf(const SphereShape::World& sphere) { return Bounds::FromCenterExtents(sphere.Center, Vector3{sphere.Radius}); }
+Bounds BoundsOf(const SphereShape::World& sphere) {
+    return Bounds::FromCenterExtents(sphere.Center, Vector3{sphere.Radius});
+}
 
 // Touching counts as overlapping, for every shape.
 bool OverlapsSphere(const SphereShape::World& sphere, Vector3 center, float radius) {
@@ -80,7 +84,8 @@ bool OverlapsSphere(const CapsuleShape::World& capsule, Vector3 center, float ra
     return glm::dot(offset, offset) <= reach * reach;
 }
 
-bool Raycast(const CapsuleShape::World& capsule, Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit) {
+bool Raycast(const CapsuleShape::World& capsule, Vector3 origin, Vector3 direction, float maxDistance,
+             RaycastHit& hit) {
     const float r = capsule.Radius;
     const Vector3 fromAxis = origin - Intersection::ClosestPointOnSegment(origin, capsule.A, capsule.B);
     if (glm::dot(fromAxis, fromAxis) < r * r) return false;
@@ -132,7 +137,8 @@ void Read(BoxShape& box, const ComponentReader& reader) {
 
 BoxShape::World WorldOf(const BoxShape& box, const Placement& placement) {
     const Quaternion rotation = glm::normalize(placement.Rotation);
-    return {placement.Apply(box.Center), rotation, glm::conjugate(rotation), glm::abs(box.Size) * glm::abs(placement.Scale) * 0.5f};
+    return {placement.Apply(box.Center), rotation, glm::conjugate(rotation),
+            glm::abs(box.Size) * glm::abs(placement.Scale) * 0.5f};
 }
 
 Bounds BoundsOf(const BoxShape::World& box) {

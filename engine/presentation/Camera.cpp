@@ -32,14 +32,16 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
     const float halfHeight = std::tan(glm::radians(_fieldOfView) * 0.5f);
     const float x = local.x / (depth * halfHeight * Aspect());
     const float y = local.y / (depth * halfHeight);
-    return {(x + 1.0f) * 0.5f * static_cast<float>(_pixelWidth), (y + 1.0f) * 0.5f * static_cast<float>(_pixelHeight), local.z};
+    return {(x + 1.0f) * 0.5f * static_cast<float>(_pixelWidth), (y + 1.0f) * 0.5f * static_cast<float>(_pixelHeight),
+            local.z};
 }
 
 void Camera::ReadEditorData(const ComponentReader& reader) {
     reader.Value("main", _isMain);
     reader.Value("fieldOfView", _fieldOfView);
     _backgroundColor = ReadColor(reader.Fields(), "backgroundColor", _backgroundColor);
-    if (!(_fieldOfView > 0.0f && _fieldOfView < 180.0f)) reader.Fields().Fail("fieldOfView", "must lie between 0 and 180 degrees");
+    if (!(_fieldOfView > 0.0f && _fieldOfView < 180.0f))
+        reader.Fields().Fail("fieldOfView", "must lie between 0 and 180 degrees");
     int width = _pixelWidth;
     int height = _pixelHeight;
     reader.Value("screenWidth", width);

@@ -12,12 +12,14 @@ constexpr float SECOND_WEIGHT = 0.3f;
 
 float Wobble(double phase, float frequency, double shift) {
     const double angle = TWO_PI * static_cast<double>(frequency) * phase + shift;
-    return FIRST_WEIGHT * static_cast<float>(std::sin(angle)) + SECOND_WEIGHT * static_cast<float>(std::sin(OCTAVE_RATIO * angle + 1.7));
+    return FIRST_WEIGHT * static_cast<float>(std::sin(angle)) +
+           SECOND_WEIGHT * static_cast<float>(std::sin(OCTAVE_RATIO * angle + 1.7));
 }
 }  // namespace
 
 Vector3 CameraNoise::Offset() const {
-    const Vector3 wave{Wobble(_phase, _frequency.x, 0.0), Wobble(_phase, _frequency.y, 2.1), Wobble(_phase, _frequency.z, 4.2)};
+    const Vector3 wave{Wobble(_phase, _frequency.x, 0.0), Wobble(_phase, _frequency.y, 2.1),
+                       Wobble(_phase, _frequency.z, 4.2)};
     return _amplitudeGain * _amplitude * wave;
 }
 

@@ -16,7 +16,9 @@ State& GetState() {
 
 void Gizmos::SetColor(Color color) { GetState().Colour = color; }
 
-void Gizmos::DrawCube(Vector3 center, Vector3 size) { GetState().Drawn.push_back({Shape::Cube, center, size, GetState().Colour}); }
+void Gizmos::DrawCube(Vector3 center, Vector3 size) {
+    GetState().Drawn.push_back({Shape::Cube, center, size, GetState().Colour});
+}
 
 void Gizmos::DrawSphere(Vector3 center, float radius) {
     GetState().Drawn.push_back({Shape::Sphere, center, Vector3{radius, 0.0f, 0.0f}, GetState().Colour});

@@ -60,7 +60,9 @@ ParticleSystem::Particle ParticleSystem::ParticleAt(int index) const {
     const Vector3 origin = GetTransform().Position();
     if (!_isPlaying || _duration <= 0.0f || index < 0 || index >= _count) return {origin, 0.0f, _color, false};
     // A looping system staggers its particles over the duration.
-    const float age = _looping ? std::fmod(_time + _duration * static_cast<float>(index) / static_cast<float>(_count), _duration) : _time;
+    const float age =
+        _looping ? std::fmod(_time + _duration * static_cast<float>(index) / static_cast<float>(_count), _duration)
+                 : _time;
     const float fraction = age / _duration;
     if (fraction >= 1.0f || _time - age <= _clearedAt) return {origin, 0.0f, _color, false};
     const Vector3 flight = Direction(_seed, index) * (_speed * age) + Vector3{0.0f, -0.5f * _gravity * age * age, 0.0f};

@@ -42,7 +42,8 @@ const PoseSet::Pose* PoseSet::Find(int stateHash) const {
 glm::mat4 PoseSet::Pose::Local(float weight, float pivot) const {
     constexpr glm::mat4 IDENTITY{1.0f};
     return glm::translate(IDENTITY, Vector3{0.0f, pivot - Drop * weight, Reach * weight}) *
-           glm::rotate(IDENTITY, glm::radians(Tilt * weight), Vectors::Right) * glm::translate(IDENTITY, Vector3{0.0f, -pivot, 0.0f});
+           glm::rotate(IDENTITY, glm::radians(Tilt * weight), Vectors::Right) *
+           glm::translate(IDENTITY, Vector3{0.0f, -pivot, 0.0f});
 }
 
 float PoseSet::Weight(Curve curve, float played) {

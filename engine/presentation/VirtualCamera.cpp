@@ -41,7 +41,8 @@ void VirtualCamera::ReadEditorData(const ComponentReader& reader) {
     if (reader.Fields().Has("follow")) reader.Link("follow", _follow);
     _followOffset = ReadVector3(reader.Fields(), "followOffset", _followOffset);
     if (const auto noise = reader.Fields().OptionalObject("noise")) {
-        CameraNoise stage{ReadVector3(*noise, "amplitude", CameraNoise{}.Amplitude()), ReadVector3(*noise, "frequency", CameraNoise{}.Frequency())};
+        CameraNoise stage{ReadVector3(*noise, "amplitude", CameraNoise{}.Amplitude()),
+                          ReadVector3(*noise, "frequency", CameraNoise{}.Frequency())};
         stage.SetAmplitudeGain(noise->Optional("amplitudeGain", stage.AmplitudeGain()));
         stage.SetFrequencyGain(noise->Optional("frequencyGain", stage.FrequencyGain()));
         _noise = stage;

@@ -197,7 +197,8 @@ void CanvasRenderer::Draw(int width, int height) {
 void CanvasRenderer::Gather(const GameObject& object, const Camera* camera) {
     if (!object.ActiveSelf()) return;
     if (const auto* own = object.GetComponent<Canvas>()) camera = own->WorldCamera();
-    if (const auto* rect = object.GetComponent<RectTransform>(); rect && rect->IsActiveAndEnabled()) AddElement(*rect, camera);
+    if (const auto* rect = object.GetComponent<RectTransform>(); rect && rect->IsActiveAndEnabled())
+        AddElement(*rect, camera);
     for (const Transform* child : object.GetTransform().Children()) Gather(child->GetGameObject(), camera);
 }
 
@@ -234,7 +235,8 @@ void CanvasRenderer::AddElement(const RectTransform& rect, const Camera* camera)
 }
 
 // A button at rest stands on its shadow; held, it has sunk into it and is darker.
-void CanvasRenderer::AddGraphic(const Graphic& graphic, const Button* button, Quad face, Vector2 sink, float pixelsPerUnit) {
+void CanvasRenderer::AddGraphic(const Graphic& graphic, const Button* button, Quad face, Vector2 sink,
+                                float pixelsPerUnit) {
     const float kind = graphic.Kind() == Graphic::Shape::Circle ? CIRCLE : ROUNDED;
     const float radius = graphic.CornerRadius() * pixelsPerUnit;
     Color colour = graphic.GetColor();
@@ -253,7 +255,8 @@ void CanvasRenderer::AddShape(Quad quad, Color colour, float radius, float kind)
 
 // Texts stand upright on the screen, centred from top to bottom in their rectangle and on
 // whole pixels, so they stay sharp.
-void CanvasRenderer::AddText(const void* owner, const std::string& text, const TextCache::Style& style, Quad quad, Color colour) {
+void CanvasRenderer::AddText(const void* owner, const std::string& text, const TextCache::Style& style, Quad quad,
+                             Color colour) {
     const TextCache::Texture* texture = _texts.Get(owner, text, style);
     if (!texture) return;
     const Vector2 size{static_cast<float>(texture->Width), static_cast<float>(texture->Height)};
@@ -271,12 +274,14 @@ void CanvasRenderer::Push(const Instance& instance, GLuint texture) {
     ++_runs.back().Count;
 }
 
-void CanvasRenderer::DrawNotice(const std::string& heading, const std::string& message, const std::string& footer, int width, int height) {
+void CanvasRenderer::DrawNotice(const std::string& heading, const std::string& message, const std::string& footer,
+                                int width, int height) {
     _items.clear();
     _runs.clear();
     const NoticeLayout layout = LayOutNotice(width, height);
     const float s = layout.Scale;
-    AddShape(QuadOf({{0.0f, 0.0f}, {static_cast<float>(width), static_cast<float>(height)}}), {0.0f, 0.0f, 0.0f, 0.65f}, 0.0f, ROUNDED);
+    AddShape(QuadOf({{0.0f, 0.0f}, {static_cast<float>(width), static_cast<float>(height)}}), {0.0f, 0.0f, 0.0f, 0.65f},
+             0.0f, ROUNDED);
     AddShape(QuadOf(layout.Card), {0.20f, 0.09f, 0.10f, 0.97f}, 40.0f * s, ROUNDED);
     const auto style = [&](const Rect& r, float size, bool bold) {
         return TextCache::Style{Pixels(size * s), static_cast<int>(r.Size.x), Text::Alignment::Center, bold};
@@ -308,7 +313,8 @@ void CanvasRenderer::AddBanner(const BannerView& banner, const Rect& place, floa
     AddShape(QuadOf({{place.Min.x, place.Max().y - edge}, {place.Size.x, edge}}), BANNER_EDGE_COLOUR, 0.0f, ROUNDED);
     const float labelHeight = std::round(place.Size.y * BANNER_LABEL_HEIGHT);
     const float margin = std::round((place.Size.y - labelHeight) * 0.5f);
-    const Rect label{{place.Min.x + margin, place.Min.y + margin}, {std::round(labelHeight * BANNER_LABEL_WIDTH), labelHeight}};
+    const Rect label{{place.Min.x + margin, place.Min.y + margin},
+                     {std::round(labelHeight * BANNER_LABEL_WIDTH), labelHeight}};
     AddTestLabel(BannerLabel, label);
     Write(_adTexts[BannerLine], "Test banner {} \u00d7 {}", banner.Size().Width, banner.Size().Height);
     const float textLeft = label.Max().x + margin;
@@ -322,7 +328,8 @@ void CanvasRenderer::AddFullScreenAd(const FullScreenAd& ad, const MobileAds& ad
     AddShape(QuadOf({{0.0f, 0.0f}, screen}), AD_COLOUR, 0.0f, ROUNDED);
     const float margin = std::round(AD_MARGIN * density);
     const float labelHeight = std::round(AD_LABEL_HEIGHT * density);
-    AddTestLabel(AdLabel, {{margin, screen.y - margin - labelHeight}, {std::round(labelHeight * BANNER_LABEL_WIDTH), labelHeight}});
+    AddTestLabel(AdLabel, {{margin, screen.y - margin - labelHeight},
+                           {std::round(labelHeight * BANNER_LABEL_WIDTH), labelHeight}});
     const Rect close = ads.CloseButtonPlace();
     AddShape(QuadOf(close), CLOSE_COLOUR, 0.0f, CIRCLE);
     Write(_adTexts[AdClose], "\u00d7");
@@ -330,13 +337,17 @@ void CanvasRenderer::AddFullScreenAd(const FullScreenAd& ad, const MobileAds& ad
 
     const float line = std::round(2.0f * AD_TITLE_SIZE * density);
     const float middle = std::round(screen.y * 0.5f);
-    AddShape(QuadOf({{2.0f * margin, middle - 1.5f * line}, {screen.x - 4.0f * margin, 3.5f * line}}), AD_CARD_COLOUR, margin, ROUNDED);
+    AddShape(QuadOf({{2.0f * margin, middle - 1.5f * line}, {screen.x - 4.0f * margin, 3.5f * line}}), AD_CARD_COLOUR,
+             margin, ROUNDED);
     Write(_adTexts[AdTitle], "Test {}", ad.Format() == AdFormat::Rewarded ? "rewarded ad" : "interstitial");
-    AddAdText(AdTitle, {{margin, middle}, {screen.x - 2.0f * margin, line}}, AD_TITLE_SIZE * density, true, AD_TITLE_COLOUR);
+    AddAdText(AdTitle, {{margin, middle}, {screen.x - 2.0f * margin, line}}, AD_TITLE_SIZE * density, true,
+              AD_TITLE_COLOUR);
     Write(_adTexts[AdUnit], "Ad unit {}", ad.AdUnitId());
-    AddAdText(AdUnit, {{margin, middle - line}, {screen.x - 2.0f * margin, line}}, AD_TEXT_SIZE * density, false, AD_TEXT_COLOUR);
+    AddAdText(AdUnit, {{margin, middle - line}, {screen.x - 2.0f * margin, line}}, AD_TEXT_SIZE * density, false,
+              AD_TEXT_COLOUR);
     Write(_adTexts[AdCountdown], "Closes by itself in {} s", static_cast<int>(std::ceil(ads.ShownAdTimeLeft())));
-    AddAdText(AdCountdown, {{margin, margin}, {screen.x - 2.0f * margin, line}}, AD_TEXT_SIZE * density, false, AD_TEXT_COLOUR);
+    AddAdText(AdCountdown, {{margin, margin}, {screen.x - 2.0f * margin, line}}, AD_TEXT_SIZE * density, false,
+              AD_TEXT_COLOUR);
 }
 
 void CanvasRenderer::AddTestLabel(AdText text, const Rect& place) {

@@ -40,7 +40,8 @@ public:
     void Draw(int width, int height);
     // A notice over everything else: a heading, a message and a footer on a card across the
     // middle.
-    void DrawNotice(const std::string& heading, const std::string& message, const std::string& footer, int width, int height);
+    void DrawNotice(const std::string& heading, const std::string& message, const std::string& footer, int width,
+                    int height);
     // Where DrawNotice writes its message, in pixels from the bottom-left corner.
     static Rect NoticeMessageArea(int width, int height);
     // The ad service's ads over everything else, each labelled as its test mode labels them:

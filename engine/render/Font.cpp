@@ -36,14 +36,17 @@ Font::~Font() {
     TTF_Quit();
 }
 
-bool Font::Rasterise(const std::string& utf8, int pixelSize, int wrapWidth, Text::Alignment alignment, TextBitmap& bitmap) {
+bool Font::Rasterise(const std::string& utf8, int pixelSize, int wrapWidth, Text::Alignment alignment,
+                     TextBitmap& bitmap) {
     bitmap.Width = 0;
     bitmap.Height = 0;
     bitmap.Coverage.clear();
     if (utf8.empty() || pixelSize <= 0) return false;
-    if (TTF_SetFontSize(_font, pixelSize) != 0) throw std::runtime_error("cannot size the font '" + _file + "': " + TTF_GetError());
+    if (TTF_SetFontSize(_font, pixelSize) != 0)
+        throw std::runtime_error("cannot size the font '" + _file + "': " + TTF_GetError());
     TTF_SetFontWrappedAlign(_font, WrapAlignment(alignment));
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(_font, utf8.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrapWidth));
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(_font, utf8.c_str(), SDL_Color{255, 255, 255, 255},
+                                                          static_cast<Uint32>(wrapWidth));
     if (!surface) return false;  // nothing to show, as for text of blanks only
     bitmap.Width = surface->w;
     bitmap.Height = surface->h;
@@ -51,9 +54,11 @@ bool Font::Rasterise(const std::string& utf8, int pixelSize, int wrapWidth, Text
     const SDL_PixelFormat& format = *surface->format;
     SDL_LockSurface(surface);
     for (int y = 0; y < surface->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
         for (int x = 0; x < surface->w; ++x)
-            bitmap.Coverage[static_cast<std::size_t>(y * surface->w + x)] = static_cast<std::uint8_t>((row[x] & format.Amask) >> format.Ashift);
+            bitmap.Coverage[static_cast<std::size_t>(y * surface->w + x)] =
+                static_cast<std::uint8_t>((row[x] & format.Amask) >> format.Ashift);
     }
     SDL_UnlockSurface(surface);
     SDL_FreeSurface(surface);

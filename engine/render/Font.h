@@ -30,7 +30,8 @@ public:
     // Rasterises the text with letters of `pixelSize` pixels, its lines broken at `wrapWidth`
     // pixels (0: only at line breaks) and aligned within the widest. False, and an empty
     // bitmap, for text that shows nothing.
-    bool Rasterise(const std::string& utf8, int pixelSize, int wrapWidth, Text::Alignment alignment, TextBitmap& bitmap);
+    bool Rasterise(const std::string& utf8, int pixelSize, int wrapWidth, Text::Alignment alignment,
+                   TextBitmap& bitmap);
 
 private:
     std::string _file;

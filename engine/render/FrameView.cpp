@@ -41,7 +41,8 @@ FrameView FrameView::Of(const Camera& camera) {
     view.CameraPosition = transform.Position();
     view.CameraRight = rotation * Vectors::Right;
     view.CameraUp = rotation * Vectors::Up;
-    const glm::mat4 worldToCamera = glm::mat4_cast(Math::Inverse(rotation)) * glm::translate(glm::mat4{1.0f}, -view.CameraPosition);
+    const glm::mat4 worldToCamera =
+        glm::mat4_cast(Math::Inverse(rotation)) * glm::translate(glm::mat4{1.0f}, -view.CameraPosition);
     view.ViewProjection = Projection(camera.FieldOfView(), camera.Aspect()) * worldToCamera;
     view.TowardsLight = DEFAULT_TOWARDS_LIGHT;
     if (const Light* light = Light::Main()) {

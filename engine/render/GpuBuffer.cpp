@@ -16,13 +16,16 @@ void GpuBuffer::Upload(const void* data, std::size_t bytes) {
     // copies into its queue, rather than waiting for the queue to drain.
     constexpr std::size_t PIECE = 4096;
     for (std::size_t at = 0; at < bytes; at += PIECE)
-        glBufferSubData(_target, static_cast<GLintptr>(at), static_cast<GLsizeiptr>(std::min(PIECE, bytes - at)), static_cast<const char*>(data) + at);
+        glBufferSubData(_target, static_cast<GLintptr>(at), static_cast<GLsizeiptr>(std::min(PIECE, bytes - at)),
+                        static_cast<const char*>(data) + at);
 }
 
-void GpuBuffer::Attribute(GLuint location, GLint components, std::size_t stride, std::size_t offset, bool perInstance) const {
+void GpuBuffer::Attribute(GLuint location, GLint components, std::size_t stride, std::size_t offset,
+                          bool perInstance) const {
     Bind();
     glEnableVertexAttribArray(location);
-    glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride), reinterpret_cast<const void*>(offset));
+    glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                          reinterpret_cast<const void*>(offset));
     glVertexAttribDivisor(location, perInstance ? 1 : 0);
 }
 

@@ -21,7 +21,8 @@ public:
 
     // Points a vertex attribute of the bound vertex array at this buffer: `components` floats
     // at `offset` in records of `stride` bytes, one record per vertex or per instance.
-    void Attribute(GLuint location, GLint components, std::size_t stride, std::size_t offset, bool perInstance = false) const;
+    void Attribute(GLuint location, GLint components, std::size_t stride, std::size_t offset,
+                   bool perInstance = false) const;
 
 private:
     GLenum _target;

@@ -21,7 +21,9 @@ struct Image {
     std::vector<Pixel> Pixels;
 
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < Width && y < Height; }
-    Pixel At(int x, int y) const { return Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) + static_cast<std::size_t>(x)]; }
+    Pixel At(int x, int y) const {
+        return Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) + static_cast<std::size_t>(x)];
+    }
 };
 
 // Writes the picture as a PNG file, top row first; a failure is an error naming the file.

@@ -120,7 +120,8 @@ PointerInput::Finger* PointerInput::Find(std::int64_t id) {
 
 int PointerInput::FreePointer() const {
     for (int pointer = 0;; ++pointer)
-        if (std::none_of(_fingers.begin(), _fingers.end(), [&](const Finger& f) { return f.Pointer == pointer; })) return pointer;
+        if (std::none_of(_fingers.begin(), _fingers.end(), [&](const Finger& f) { return f.Pointer == pointer; }))
+            return pointer;
 }
 
 }  // namespace engine

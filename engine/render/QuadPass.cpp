@@ -78,7 +78,8 @@ int QuadPass::DrawSprites(const FrameView& view) {
         const glm::mat4 model = sprite->GetTransform().LocalToWorldMatrix();
         const Vector2 size = sprite->Size();
         const Vector2 offset = (Vector2{0.5f} - sprite->Pivot()) * size;
-        _sprites.Items.push_back({glm::vec4{Vector3{model * glm::vec4{offset, 0.0f, 1.0f}}, 0.0f}, model[0] * size.x, model[1] * size.y, Rgba(colour)});
+        _sprites.Items.push_back({glm::vec4{Vector3{model * glm::vec4{offset, 0.0f, 1.0f}}, 0.0f}, model[0] * size.x,
+                                  model[1] * size.y, Rgba(colour)});
     }
     return Submit(_sprites, view);
 }
@@ -90,7 +91,8 @@ int QuadPass::DrawParticles(const FrameView& view) {
         for (int i = 0; i < system->Count(); ++i) {
             const ParticleSystem::Particle particle = system->ParticleAt(i);
             if (!particle.Alive) continue;
-            _particles.Items.push_back({glm::vec4{particle.Position, 1.0f}, glm::vec4{view.CameraRight * particle.Size, 0.0f},
+            _particles.Items.push_back({glm::vec4{particle.Position, 1.0f},
+                                        glm::vec4{view.CameraRight * particle.Size, 0.0f},
                                         glm::vec4{view.CameraUp * particle.Size, 0.0f}, Rgba(particle.Colour)});
         }
     }

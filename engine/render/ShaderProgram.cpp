@@ -33,7 +33,8 @@ GLuint Compile(const std::string& name, GLenum stage, const char* source) {
     if (ok == GL_TRUE) return shader;
     const std::string log = InfoLog(shader, false);
     glDeleteShader(shader);
-    throw std::runtime_error("the " + name + (stage == GL_VERTEX_SHADER ? " vertex" : " fragment") + " shader does not compile: " + log);
+    throw std::runtime_error("the " + name + (stage == GL_VERTEX_SHADER ? " vertex" : " fragment") +
+                             " shader does not compile: " + log);
 }
 
 }  // namespace

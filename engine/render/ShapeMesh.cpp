@@ -65,14 +65,17 @@ public:
             const float latitude = PI * (0.5f - static_cast<float>(k) / static_cast<float>(STACKS));
             for (int j = 0; j <= SLICES; ++j) {
                 const float longitude = 2.0f * PI * static_cast<float>(j) / static_cast<float>(SLICES);
-                const Vector3 normal{std::cos(latitude) * std::cos(longitude), std::sin(latitude), std::cos(latitude) * std::sin(longitude)};
+                const Vector3 normal{std::cos(latitude) * std::cos(longitude), std::sin(latitude),
+                                     std::cos(latitude) * std::sin(longitude)};
                 Add(0.5f * normal, normal, stretch);
             }
         }
         const int perRing = SLICES + 1;
         for (std::size_t r = 0; r + 1 < rings.size(); ++r)
             for (int j = 0; j < SLICES; ++j) {
-                const auto at = [&](std::size_t ring, int slice) { return static_cast<std::uint16_t>(first + ring * perRing + static_cast<std::size_t>(slice)); };
+                const auto at = [&](std::size_t ring, int slice) {
+                    return static_cast<std::uint16_t>(first + ring * perRing + static_cast<std::size_t>(slice));
+                };
                 Quad(at(r, j), at(r, j + 1), at(r + 1, j + 1), at(r + 1, j));
             }
     }

@@ -72,8 +72,8 @@ void main() {
 }
 )";
 
-constexpr ShapeRenderer::Shape KIND_SHAPES[] = {ShapeRenderer::Shape::Box, ShapeRenderer::Shape::Capsule, ShapeRenderer::Shape::Sphere,
-                                                ShapeRenderer::Shape::Plane};
+constexpr ShapeRenderer::Shape KIND_SHAPES[] = {ShapeRenderer::Shape::Box, ShapeRenderer::Shape::Capsule,
+                                                ShapeRenderer::Shape::Sphere, ShapeRenderer::Shape::Plane};
 
 std::size_t IndexOf(ShapeRenderer::Shape shape) { return static_cast<std::size_t>(shape); }
 
@@ -96,7 +96,8 @@ ShapePass::ShapePass()
         kind.Vertices.Attribute(STRETCH, 1, vertex, offsetof(ShapeMesh::Vertex, Stretch));
         constexpr std::size_t instance = sizeof(Instance);
         for (GLuint column = 0; column < 4; ++column)
-            kind.Instances.Attribute(MODEL + column, 4, instance, offsetof(Instance, Model) + column * sizeof(glm::vec4), true);
+            kind.Instances.Attribute(MODEL + column, 4, instance,
+                                     offsetof(Instance, Model) + column * sizeof(glm::vec4), true);
         kind.Instances.Attribute(SIZE, 4, instance, offsetof(Instance, Size), true);
         kind.Instances.Attribute(COLOR, 4, instance, offsetof(Instance, Colour), true);
         kind.Indices.Upload(mesh.Indices.data(), mesh.Indices.size() * sizeof(std::uint16_t));
@@ -110,7 +111,8 @@ void ShapePass::Gather() {
     for (const ShapeRenderer* shape : ShapeRenderer::Members()) {
         const Color colour = shape->GetColor();
         if (colour.a <= 0.0f) continue;
-        _kinds[IndexOf(shape->Kind())].Batch.push_back({shape->Placement(), glm::vec4{shape->Size(), shape->Tile()}, glm::vec4{colour.r, colour.g, colour.b, colour.a}});
+        _kinds[IndexOf(shape->Kind())].Batch.push_back({shape->Placement(), glm::vec4{shape->Size(), shape->Tile()},
+                                                        glm::vec4{colour.r, colour.g, colour.b, colour.a}});
     }
 }
 
@@ -132,7 +134,8 @@ int ShapePass::Draw(const FrameView& view) {
         kind.Instances.Upload(kind.Batch.data(), kind.Batch.size() * sizeof(Instance));
         kind.Inputs.Bind();
         glUniform1i(_capsule, shape == ShapeRenderer::Shape::Capsule ? 1 : 0);
-        glDrawElementsInstanced(GL_TRIANGLES, kind.IndexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(kind.Batch.size()));
+        glDrawElementsInstanced(GL_TRIANGLES, kind.IndexCount, GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(kind.Batch.size()));
         _drawn += kind.Batch.size();
         ++calls;
     }

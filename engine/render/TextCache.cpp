@@ -33,7 +33,8 @@ void TextCache::Rasterise(Slot& slot) {
     }
     glBindTexture(GL_TEXTURE_2D, slot.Image.Id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, _bitmap.Width, _bitmap.Height, 0, GL_RED, GL_UNSIGNED_BYTE, _bitmap.Coverage.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, _bitmap.Width, _bitmap.Height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 _bitmap.Coverage.data());
     slot.Image.Width = _bitmap.Width;
     slot.Image.Height = _bitmap.Height;
 }

@@ -51,10 +51,11 @@ std::string FailureReason() {
     KeepLibrariesLoaded();  // a driver that got half-way has its set-up too
     SDL_Quit();
     XErrors::Uninstall();
-    throw std::runtime_error("cannot open the window: " + what + ": " + reason + "; the window needs OpenGL " + std::to_string(GL_MAJOR) +
-                             "." + std::to_string(GL_MINOR) +
-                             " core: install Mesa's drivers (Debian: libgl1-mesa-dri libglx-mesa0 libegl-mesa0) or a graphics "
-                             "driver that has it, or play headless");
+    throw std::runtime_error(
+        "cannot open the window: " + what + ": " + reason + "; the window needs OpenGL " + std::to_string(GL_MAJOR) +
+        "." + std::to_string(GL_MINOR) +
+        " core: install Mesa's drivers (Debian: libgl1-mesa-dri libglx-mesa0 libegl-mesa0) or a graphics "
+        "driver that has it, or play headless");
 }
 
 bool IsSet(const char* variable) {
@@ -72,7 +73,9 @@ std::string RealDrivers() {
 
 // Which of the named displays cannot be reached, in words.
 std::string Unreachable() {
-    const auto named = [](const char* variable) { return std::string{"'"} + std::getenv(variable) + "' (" + variable + ")"; };
+    const auto named = [](const char* variable) {
+        return std::string{"'"} + std::getenv(variable) + "' (" + variable + ")";
+    };
     if (IsSet("DISPLAY") && IsSet("WAYLAND_DISPLAY"))
         return "neither the display " + named("DISPLAY") + " nor " + named("WAYLAND_DISPLAY") + " can be reached";
     return "the display " + named(IsSet("DISPLAY") ? "DISPLAY" : "WAYLAND_DISPLAY") + " cannot be reached";
@@ -133,8 +136,8 @@ Window::Window(const WindowSettings& settings) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, GL_MINOR);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    _window = SDL_CreateWindow(settings.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.Width, settings.Height,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
+    _window = SDL_CreateWindow(settings.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.Width,
+                               settings.Height, SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
     if (!_window) Fail("no window", FailureReason());
     SDL_ClearError();
     _context = SDL_GL_CreateContext(_window);
@@ -161,7 +164,8 @@ std::string Window::Description() const {
         return std::string{value ? value : "?"};
     };
     const char* driver = SDL_GetCurrentVideoDriver();
-    return std::string{driver ? driver : "?"} + " video driver, OpenGL " + text(GL_VERSION) + " on " + text(GL_RENDERER);
+    return std::string{driver ? driver : "?"} + " video driver, OpenGL " + text(GL_VERSION) + " on " +
+           text(GL_RENDERER);
 }
 
 int Window::Width() const {
@@ -196,7 +200,9 @@ void Window::Handle(const SDL_Event& event, bool deliverPointers) {
             break;
         case SDL_WINDOWEVENT: HandleWindowEvent(event); break;
         default:
-            if (deliverPointers) _pointers.Handle(event, PointSize(), Vector2{static_cast<float>(Width()), static_cast<float>(Height())});
+            if (deliverPointers)
+                _pointers.Handle(event, PointSize(),
+                                 Vector2{static_cast<float>(Width()), static_cast<float>(Height())});
             break;
     }
 }
@@ -234,7 +240,8 @@ Image Window::ReadPixels() const {
 void Window::FitCamera(Camera& camera) const {
     const int width = Width();
     const int height = Height();
-    if (width > 0 && height > 0 && (camera.PixelWidth() != width || camera.PixelHeight() != height)) camera.SetScreenSize(width, height);
+    if (width > 0 && height > 0 && (camera.PixelWidth() != width || camera.PixelHeight() != height))
+        camera.SetScreenSize(width, height);
 }
 
 void Window::FitCanvases() const {
@@ -242,7 +249,8 @@ void Window::FitCanvases() const {
     const int height = Height();
     if (width <= 0 || height <= 0) return;
     for (Canvas* canvas : Canvas::Members())
-        if (canvas->IsRoot() && !canvas->WorldCamera()) canvas->FitScreen({static_cast<float>(width), static_cast<float>(height)});
+        if (canvas->IsRoot() && !canvas->WorldCamera())
+            canvas->FitScreen({static_cast<float>(width), static_cast<float>(height)});
 }
 
 unsigned Window::Id() const { return SDL_GetWindowID(_window); }

@@ -29,7 +29,8 @@ int KeepError(Display* display, XErrorEvent* event) {
 // The X library ends the process once this returns.
 int LoseConnection(Display* display) {
     const std::string name = display ? DisplayString(display) : "";
-    if (const auto& handler = Current().ConnectionLost) handler("the connection to the X display " + name + " was lost");
+    if (const auto& handler = Current().ConnectionLost)
+        handler("the connection to the X display " + name + " was lost");
     return 0;
 }
 

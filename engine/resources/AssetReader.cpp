@@ -32,7 +32,8 @@ std::size_t DeeperThanAllowed(std::string_view text) {
 
 AssetReader::AssetReader(const Json& json, std::string file, std::string field)
     : _json(json), _file(std::move(file)), _field(std::move(field)) {
-    if (!_json.is_object()) throw AssetError(_file + ": " + (_field.empty() ? "the root" : "'" + _field + "'") + " must be an object");
+    if (!_json.is_object())
+        throw AssetError(_file + ": " + (_field.empty() ? "the root" : "'" + _field + "'") + " must be an object");
 }
 
 std::string AssetReader::FieldPath(const std::string& key) const { return _field.empty() ? key : _field + "." + key; }
@@ -95,8 +96,8 @@ std::vector<std::pair<std::string, AssetReader>> AssetReader::Members(const std:
 
 Json ParseJson(std::string_view text, const std::string& file) {
     if (const std::size_t at = DeeperThanAllowed(text); at != std::string_view::npos)
-        throw AssetError(file + ": damaged JSON: nested deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels at byte " +
-                         std::to_string(at + 1));
+        throw AssetError(file + ": damaged JSON: nested deeper than " + std::to_string(MAX_JSON_DEPTH) +
+                         " levels at byte " + std::to_string(at + 1));
     try {
         return Json::parse(text);
     } catch (const Json::parse_error& e) {

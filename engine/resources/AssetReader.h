@@ -171,7 +171,8 @@ private:
 
     template <typename I>
     static bool FitsIn(const Json& value) {
-        if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<I>::max());
+        if (value.is_number_unsigned())
+            return value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<I>::max());
         const auto n = value.get<std::int64_t>();
         return n >= static_cast<std::int64_t>(std::numeric_limits<I>::min()) &&
                (n < 0 || static_cast<std::uint64_t>(n) <= static_cast<std::uint64_t>(std::numeric_limits<I>::max()));

@@ -31,11 +31,13 @@ Vector3 ReadVector3(const AssetReader& reader, const std::string& key, Vector3 f
     return value ? Vector3{(*value)[0].get<float>(), (*value)[1].get<float>(), (*value)[2].get<float>()} : fallback;
 }
 
-Vector3 ReadVector3(const AssetReader& reader, const std::string& key, Vector3 fallback, const ValueRange<float>& range) {
+Vector3 ReadVector3(const AssetReader& reader, const std::string& key, Vector3 fallback,
+                    const ValueRange<float>& range) {
     const Vector3 vector = ReadVector3(reader, key, fallback);
     for (int i = 0; i < 3; ++i)
         if (!range.Contains(vector[i]))
-            reader.Fail(key, fmt::format("must hold numbers {} (it is [{}, {}, {}])", range.Describe(), vector.x, vector.y, vector.z));
+            reader.Fail(key, fmt::format("must hold numbers {} (it is [{}, {}, {}])", range.Describe(), vector.x,
+                                         vector.y, vector.z));
     return vector;
 }
 

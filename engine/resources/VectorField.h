@@ -12,6 +12,7 @@ namespace engine {
 Vector2 ReadVector2(const AssetReader& reader, const std::string& key, Vector2 fallback);
 Vector3 ReadVector3(const AssetReader& reader, const std::string& key, Vector3 fallback);
 // The same for a vector each of whose numbers must lie within `range` (a size, say).
-Vector3 ReadVector3(const AssetReader& reader, const std::string& key, Vector3 fallback, const ValueRange<float>& range);
+Vector3 ReadVector3(const AssetReader& reader, const std::string& key, Vector3 fallback,
+                    const ValueRange<float>& range);
 
 }  // namespace engine

@@ -98,8 +98,8 @@ std::string ReadFully(int fd, std::size_t size, const std::string& path) {
         text.append(buffer, static_cast<std::size_t>(got));
         // The file may grow while it is read.
         if (text.size() > Storage::MAX_TEXT_BYTES)
-            throw std::runtime_error("Cannot read " + path + ": it is larger than " + std::to_string(Storage::MAX_TEXT_BYTES) +
-                                     " bytes");
+            throw std::runtime_error("Cannot read " + path + ": it is larger than " +
+                                     std::to_string(Storage::MAX_TEXT_BYTES) + " bytes");
     }
 }
 

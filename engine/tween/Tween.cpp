@@ -17,7 +17,8 @@ Tween Tween::Move(Transform& transform, Vector3 to, float duration, Ease ease, C
     return Tween{transform, to, duration, ease, std::move(token), where};
 }
 
-Tween::Tween(Transform& transform, Vector3 to, float duration, Ease ease, CancellationToken token, detail::SourcePlace where)
+Tween::Tween(Transform& transform, Vector3 to, float duration, Ease ease, CancellationToken token,
+             detail::SourcePlace where)
     : _target(&transform),
       _from(transform.Position()),
       _to(to),

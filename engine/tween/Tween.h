@@ -63,7 +63,8 @@ public:
 private:
     friend class TweenSystem;
 
-    Tween(Transform& transform, Vector3 to, float duration, Ease ease, CancellationToken token, detail::SourcePlace where);
+    Tween(Transform& transform, Vector3 to, float duration, Ease ease, CancellationToken token,
+          detail::SourcePlace where);
     void Suspend(std::coroutine_handle<> waiter);
     void Unlink();
     // Puts the target at the end point, when it still exists.

@@ -44,7 +44,8 @@ void Button::ReadEditorData(const ComponentReader& reader) {
     _bindings.resize(bindings.size());
     for (std::size_t i = 0; i < bindings.size(); ++i) {
         _bindings[i].Method = bindings[i].Required<std::string>("method");
-        reader.Nested(bindings[i]).LinkObject(bindings[i].Required<std::string>("target"), _bindings[i].Target, "target");
+        reader.Nested(bindings[i])
+            .LinkObject(bindings[i].Required<std::string>("target"), _bindings[i].Target, "target");
     }
 }
 

@@ -74,7 +74,8 @@ void Canvas::ReadEditorData(const ComponentReader& reader) {
     reader.Value("scaleFactor", _scaleFactor);
     _pixelSize = ReadVector2(reader.Fields(), "pixelSize", _pixelSize);
     _referenceResolution = ReadVector2(reader.Fields(), "referenceResolution", _referenceResolution);
-    if (_referenceResolution.x < 0.0f || _referenceResolution.y < 0.0f) reader.Fields().Fail("referenceResolution", "must not be negative");
+    if (_referenceResolution.x < 0.0f || _referenceResolution.y < 0.0f)
+        reader.Fields().Fail("referenceResolution", "must not be negative");
     reader.Link("worldCamera", _worldCamera, true);
 }
 

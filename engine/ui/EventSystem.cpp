@@ -21,18 +21,22 @@ GameObject* EventSystem::ParentOf(const GameObject& object) {
 GameObject* EventSystem::RaycastTarget(Vector2 screenPosition) const {
     GameObject* hit = nullptr;
     for (const Canvas* canvas : Canvas::Members())
-        if (canvas->IsRoot()) RaycastTree(canvas->GetGameObject(), *canvas, screenPosition, hit);  // nested ones through their root
+        if (canvas->IsRoot())
+            RaycastTree(canvas->GetGameObject(), *canvas, screenPosition, hit);  // nested ones through their root
     return hit;
 }
 
-void EventSystem::RaycastTree(const GameObject& object, const Canvas& canvas, Vector2 screenPosition, GameObject*& hit) const {
+void EventSystem::RaycastTree(const GameObject& object, const Canvas& canvas, Vector2 screenPosition,
+                              GameObject*& hit) const {
     if (!object.ActiveInHierarchy()) return;
     const Canvas* own = object.GetComponent<Canvas>();
     const Canvas& seenBy = own ? *own : canvas;
     if (const auto* rect = object.GetComponent<RectTransform>();
-        rect && rect->IsActiveAndEnabled() && rect->RaycastTarget() && rect->ContainsScreenPoint(screenPosition, seenBy.WorldCamera()))
+        rect && rect->IsActiveAndEnabled() && rect->RaycastTarget() &&
+        rect->ContainsScreenPoint(screenPosition, seenBy.WorldCamera()))
         hit = &rect->GetGameObject();
-    for (const Transform* child : object.GetTransform().Children()) RaycastTree(child->GetGameObject(), seenBy, screenPosition, hit);
+    for (const Transform* child : object.GetTransform().Children())
+        RaycastTree(child->GetGameObject(), seenBy, screenPosition, hit);
 }
 
 const EventSystem::Pointer* EventSystem::Find(int pointerId) const {

@@ -102,7 +102,8 @@ bool RectTransform::ScreenPointToWorldPointInRectangle(const RectTransform& rect
                                                        const Camera* camera, Vector3& worldPoint) {
     worldPoint = Vector3{0.0f};
     // An overlay is seen straight on: the line through the pixel along the screen's depth.
-    const ScreenRay ray = camera ? CameraRay(*camera, screenPoint) : ScreenRay{{screenPoint.x, screenPoint.y, 0.0f}, Vectors::Forward};
+    const ScreenRay ray =
+        camera ? CameraRay(*camera, screenPoint) : ScreenRay{{screenPoint.x, screenPoint.y, 0.0f}, Vectors::Forward};
     const Transform& transform = rect.GetTransform();
     const Vector3 normal = transform.Rotation() * Vectors::Forward;
     const float facing = Math::Dot(ray.Direction, normal);

@@ -15,7 +15,8 @@ void FileWriter::Write(std::string path, std::string text, Done done) {
         std::lock_guard lock{_mutex};
         // Each write replaces the whole file, so one still waiting for the same file would
         // only be written over: the newer one takes its place.
-        const auto pending = std::find_if(_queue.begin(), _queue.end(), [&](const Job& job) { return job.Path == path; });
+        const auto pending =
+            std::find_if(_queue.begin(), _queue.end(), [&](const Job& job) { return job.Path == path; });
         if (pending != _queue.end())
             *pending = Job{std::move(path), std::move(text), std::move(done), std::nullopt};
         else

@@ -17,7 +17,8 @@ namespace {
 // the lock by which one game at a time holds the folder.
 bool IsGameFile(const std::string& name) {
     const std::string save{GlobalVariables::SAVE_DATA_FILE_NAME};
-    if (name == save || name == engine::Storage::TemporaryPath(save) || name == engine::FolderLock::FILE_NAME) return true;
+    if (name == save || name == engine::Storage::TemporaryPath(save) || name == engine::FolderLock::FILE_NAME)
+        return true;
     const std::string aside = save + std::string{DAMAGED_FILE_SUFFIX};
     return name.size() > aside.size() && name.starts_with(aside) &&
            name.find_first_not_of("0123456789", aside.size()) == std::string::npos;

@@ -79,9 +79,11 @@ void CheckScene(const engine::Scene& scene, const std::string& file) {
     const GameInstaller* installer = roots.empty() ? nullptr : roots.front()->GetComponent<GameInstaller>();
     if (!installer) {
         const GameInstaller* elsewhere = scene.FindObjectOfType<GameInstaller>();
-        throw engine::AssetError(file + ": the first object must hold the GameInstaller, which registers the game's services before "
-                                 "any other component starts; " +
-                                 (elsewhere ? "it is on '" + elsewhere->GetGameObject().Name() + "'" : std::string{"the scene has none"}));
+        throw engine::AssetError(
+            file +
+            ": the first object must hold the GameInstaller, which registers the game's services before "
+            "any other component starts; " +
+            (elsewhere ? "it is on '" + elsewhere->GetGameObject().Name() + "'" : std::string{"the scene has none"}));
     }
     CheckHitTimes(*installer->Settings());
 }
@@ -95,10 +97,13 @@ void CheckHitTimes(const GameSettings& settings) {
         if (!enemy || !enemy->Data) continue;  // the pool itself refuses such a template
         const EnemyAttackType attack = enemy->Data->AttackType;
         const auto& hitTimes = enemySettings.HitTimePerAnimation;
-        if (std::any_of(hitTimes.begin(), hitTimes.end(), [&](const auto& entry) { return entry.first == attack; })) continue;
-        throw engine::AssetError(engine::Resources::FilePath(settings.Name()) + ": field 'EnemySettings.HitTimePerAnimation' has no entry for " +
-                                 std::string{EnumName(attack)} + ", the AttackType of " + engine::Resources::FilePath(enemy->Data->Name()) +
-                                 " (template " + properties.Prefab->Name + ")");
+        if (std::any_of(hitTimes.begin(), hitTimes.end(), [&](const auto& entry) { return entry.first == attack; }))
+            continue;
+        throw engine::AssetError(engine::Resources::FilePath(settings.Name()) +
+                                 ": field 'EnemySettings.HitTimePerAnimation' has no entry for " +
+                                 std::string{EnumName(attack)} + ", the AttackType of " +
+                                 engine::Resources::FilePath(enemy->Data->Name()) + " (template " +
+                                 properties.Prefab->Name + ")");
     }
 }
 

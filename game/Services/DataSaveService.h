@@ -88,7 +88,8 @@ public:
     }
 
     static std::string WriteFailureLine(const std::string& failure) {
-        return "Cannot save the progress: " + failure + "; the last saved file stays as it was, the next save tries again";
+        return "Cannot save the progress: " + failure +
+               "; the last saved file stays as it was, the next save tries again";
     }
 
 private:

@@ -65,7 +65,8 @@ void EnhancedOnScreenStick::OnDrag(const engine::PointerEventData& eventData) {
     engine::RectTransform& handle = Required(_handle, "handle");
     const engine::Canvas& canvas = Required(_canvas, "canvas");
 
-    const engine::Vector2 center = engine::RectTransform::WorldToScreenPoint(canvas.WorldCamera(), background.GetTransform().Position());
+    const engine::Vector2 center =
+        engine::RectTransform::WorldToScreenPoint(canvas.WorldCamera(), background.GetTransform().Position());
     engine::Vector2 value = (eventData.Position - center) / (_movementRange * canvas.ScaleFactor());
     value *= EnabledAxis();
     const float length = glm::length(value);
@@ -98,7 +99,8 @@ engine::Vector2 EnhancedOnScreenStick::EnabledAxis() const {
 engine::Vector2 EnhancedOnScreenStick::ScreenToAnchoredPosition(engine::Vector2 screenPosition) const {
     const engine::RectTransform& rect = *_rectTransform;
     engine::Vector2 local;
-    if (!engine::RectTransform::ScreenPointToLocalPointInRectangle(rect, screenPosition, Required(_canvas, "canvas").WorldCamera(), local))
+    if (!engine::RectTransform::ScreenPointToLocalPointInRectangle(rect, screenPosition,
+                                                                   Required(_canvas, "canvas").WorldCamera(), local))
         return engine::Vector2{0.0f};
     const engine::Vector2 pivotOffset = rect.Pivot() * rect.SizeDelta();
     return local - Required(_background, "background").AnchorMax() * rect.SizeDelta() + pivotOffset;

@@ -43,7 +43,8 @@ TEnum EnumFromName(const engine::AssetReader& reader, const std::string& key, co
         if (!expected.empty()) expected += ", ";
         expected += EnumName(member);
     }
-    reader.Fail(key, "names no " + engine::SimpleTypeName<TEnum>() + " '" + name + "' (expected one of " + expected + ")");
+    reader.Fail(key,
+                "names no " + engine::SimpleTypeName<TEnum>() + " '" + name + "' (expected one of " + expected + ")");
 }
 
 // An enumeration field that must be present.

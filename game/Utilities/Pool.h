@@ -105,7 +105,8 @@ public:
         requires(!std::is_same_v<TObject, engine::Transform>)
     {
         for (auto& [key, pool] : _pools) {
-            const std::vector<TObject*> found = pool.Container->GetGameObject().template GetComponentsInChildren<TObject>();
+            const std::vector<TObject*> found =
+                pool.Container->GetGameObject().template GetComponentsInChildren<TObject>();
             for (TObject* obj : found)
                 if (obj->GetGameObject().ActiveSelf()) Despawn(obj, key);
         }
@@ -167,7 +168,8 @@ private:
         // Room for every instance of the key, so that despawns never grow the stack.
         const int total = pool.Container->ChildCount() + std::max(properties.ExpansionSize, 0);
         pool.Stack.reserve(static_cast<std::size_t>(total));
-        for (int i = 0; i < properties.ExpansionSize; ++i) pool.Stack.push_back(Create(properties.Prefab, *pool.Container));
+        for (int i = 0; i < properties.ExpansionSize; ++i)
+            pool.Stack.push_back(Create(properties.Prefab, *pool.Container));
     }
 
     TObject* Create(const engine::Template* prefab, engine::Transform& parent) {
@@ -198,14 +200,15 @@ private:
 
     [[noreturn]] void ThrowEmptyStack(TEnum type, const PoolTuple& pool) const {
         const PoolProperties* properties = _poolSettings.Find(type);
-        throw std::logic_error(fmt::format("Stack empty: {0} has no idle instance and its growth made none (ExpansionSize {1}, "
-                                           "must be at least 1).",
-                                           pool.Container->GetGameObject().Name(),
-                                           properties ? properties->ExpansionSize : 0));
+        throw std::logic_error(
+            fmt::format("Stack empty: {0} has no idle instance and its growth made none (ExpansionSize {1}, "
+                        "must be at least 1).",
+                        pool.Container->GetGameObject().Name(), properties ? properties->ExpansionSize : 0));
     }
 
     // Runs on its own; a cancelled wait ends it silently, before any despawn.
-    engine::FireAndForget DespawnDelayed(TObject* obj, TEnum type, float despawnDelay, engine::CancellationToken token) {
+    engine::FireAndForget DespawnDelayed(TObject* obj, TEnum type, float despawnDelay,
+                                         engine::CancellationToken token) {
         co_await engine::Delay(despawnDelay, std::move(token));
         Despawn(obj, type);
     }

@@ -66,8 +66,10 @@ void PrintTo(const CommandCase& c, std::ostream* out) { *out << c.Name; }
 // One level of the world's short levels, headless also on a desktop; in the place's data folder
 // unless `more` names another.
 std::vector<std::string> Play(std::vector<std::string> more = {}) {
-    std::vector<std::string> arguments = {"--headless", "--levels", "1", "--quiet", "--seed", "7", "--assets", "{assets}"};
-    if (std::find(more.begin(), more.end(), "--data-dir") == more.end()) more.insert(more.end(), {"--data-dir", "{data}"});
+    std::vector<std::string> arguments = {"--headless", "--levels", "1",        "--quiet",
+                                          "--seed",     "7",        "--assets", "{assets}"};
+    if (std::find(more.begin(), more.end(), "--data-dir") == more.end())
+        more.insert(more.end(), {"--data-dir", "{data}"});
     arguments.insert(arguments.end(), more.begin(), more.end());
     return arguments;
 }
@@ -79,7 +81,9 @@ std::vector<std::string> PlayWhereADisplayIs() {
 
 void Nothing(const Place&) {}
 
-void PlayedOn(const Place& place) { EXPECT_NE(ReadText(place.SaveFile()).find("\"LevelNumber\": 2"), std::string::npos) << "no level was played"; }
+void PlayedOn(const Place& place) {
+    EXPECT_NE(ReadText(place.SaveFile()).find("\"LevelNumber\": 2"), std::string::npos) << "no level was played";
+}
 
 void SaveKeptWhole(const Place& place) {
     EXPECT_EQ(ReadText(place.SaveFile()), VALUABLE_SAVE);
@@ -95,7 +99,8 @@ std::string FreeDisplay() {
 
 const std::vector<std::string> NO_X_DISPLAY = {"/usr/bin/env", "-u", "WAYLAND_DISPLAY", "DISPLAY=:{nodisplay}"};
 const std::vector<std::string> GARBAGE_DISPLAY = {"/usr/bin/env", "-u", "WAYLAND_DISPLAY", "DISPLAY=garbage:::x"};
-const std::vector<std::string> NO_WAYLAND_DISPLAY = {"/usr/bin/env", "-u", "DISPLAY", "WAYLAND_DISPLAY=wayland-9", "XDG_RUNTIME_DIR={root}"};
+const std::vector<std::string> NO_WAYLAND_DISPLAY = {"/usr/bin/env", "-u", "DISPLAY", "WAYLAND_DISPLAY=wayland-9",
+                                                     "XDG_RUNTIME_DIR={root}"};
 
 void SaveKeptInPlace(const Place& place) { EXPECT_EQ(ReadText(place.SaveFile()), VALUABLE_SAVE); }
 
@@ -122,35 +127,91 @@ const std::vector<CommandCase>& CommandCases() {
          "arena: --seed: expected a whole number from 0 to 4294967295, got '4294967296'", "", Nothing},
         {"LevelsInExponentForm", Play({"--levels", "1e3"}), Nothing, false, CLI_ERROR,
          "arena: --levels: expected a whole number of levels, 1 or more, got '1e3'", "", Nothing},
-        {"NoFrames", {"--screenshot", "{root}/shot.png", "--frames", "0"}, Nothing, false, CLI_ERROR,
-         "arena: --frames: expected a whole number of frames, 1 or more, got '0'", "", Nothing},
-        {"FramesBelowZero", {"--screenshot", "{root}/shot.png", "--frames", "-1"}, Nothing, false, CLI_ERROR,
-         "arena: --frames: expected a whole number of frames, 1 or more, got '-1'", "", Nothing},
-        {"FramesAsText", {"--screenshot", "{root}/shot.png", "--frames", "abc"}, Nothing, false, CLI_ERROR,
-         "arena: --frames: expected a whole number of frames, 1 or more, got 'abc'", "", Nothing},
-        {"FramesInExponentForm", {"--screenshot", "{root}/shot.png", "--frames", "1e3"}, Nothing, false, CLI_ERROR,
-         "arena: --frames: expected a whole number of frames, 1 or more, got '1e3'", "", Nothing},
-        {"FramesBeyondAnInteger", {"--screenshot", "{root}/shot.png", "--frames", "3000000000"}, Nothing, false, CLI_ERROR,
-         "arena: --frames: expected a whole number of frames, 1 or more, got '3000000000'", "", Nothing},
-        {"ScreenshotWithoutAName", {"--screenshot", "", "--frames", "3"}, Nothing, false, CLI_ERROR,
-         "arena: --screenshot: expected a file to write the PNG picture to, got an empty path", "", Nothing},
-        {"ScreenshotIsAFolder", {"--screenshot", "{root}", "--frames", "3"}, Nothing, false, CLI_ERROR,
-         "arena: --screenshot: '{root}' is a folder, not a file to write the PNG picture to", "", Nothing},
-        {"ScreenshotInAMissingFolder", {"--screenshot", "{root}/none/shot.png", "--frames", "3"}, Nothing, false, CLI_ERROR,
-         "arena: --screenshot: '{root}/none/shot.png' lies in '{root}/none', which is not a folder", "", Nothing},
-        {"DataFolderIsAFile", Play({"--data-dir", "{root}/file"}), [](const Place& p) { Write(p.Root() / "file", ""); }, false,
-         CLI_ERROR, "arena: --data-dir: '{root}/file' is not a folder", "", Nothing},
-        {"DataFolderUnderAFile", Play({"--data-dir", "{root}/file/data"}), [](const Place& p) { Write(p.Root() / "file", ""); },
-         false, CLI_ERROR, "arena: --data-dir: '{root}/file/data' lies under '{root}/file', which is not a folder", "", Nothing},
+        {"NoFrames",
+         {"--screenshot", "{root}/shot.png", "--frames", "0"},
+         Nothing,
+         false,
+         CLI_ERROR,
+         "arena: --frames: expected a whole number of frames, 1 or more, got '0'",
+         "",
+         Nothing},
+        {"FramesBelowZero",
+         {"--screenshot", "{root}/shot.png", "--frames", "-1"},
+         Nothing,
+         false,
+         CLI_ERROR,
+         "arena: --frames: expected a whole number of frames, 1 or more, got '-1'",
+         "",
+         Nothing},
+        {"FramesAsText",
+         {"--screenshot", "{root}/shot.png", "--frames", "abc"},
+         Nothing,
+         false,
+         CLI_ERROR,
+         "arena: --frames: expected a whole number of frames, 1 or more, got 'abc'",
+         "",
+         Nothing},
+        {"FramesInExponentForm",
+         {"--screenshot", "{root}/shot.png", "--frames", "1e3"},
+         Nothing,
+         false,
+         CLI_ERROR,
+         "arena: --frames: expected a whole number of frames, 1 or more, got '1e3'",
+         "",
+         Nothing},
+        {"FramesBeyondAnInteger",
+         {"--screenshot", "{root}/shot.png", "--frames", "3000000000"},
+         Nothing,
+         false,
+         CLI_ERROR,
+         "arena: --frames: expected a whole number of frames, 1 or more, got '3000000000'",
+         "",
+         Nothing},
+        {"ScreenshotWithoutAName",
+         {"--screenshot", "", "--frames", "3"},
+         Nothing,
+         false,
+         CLI_ERROR,
+         "arena: --screenshot: expected a file to write the PNG picture to, got an empty path",
+         "",
+         Nothing},
+        {"ScreenshotIsAFolder",
+         {"--screenshot", "{root}", "--frames", "3"},
+         Nothing,
+         false,
+         CLI_ERROR,
+         "arena: --screenshot: '{root}' is a folder, not a file to write the PNG picture to",
+         "",
+         Nothing},
+        {"ScreenshotInAMissingFolder",
+         {"--screenshot", "{root}/none/shot.png", "--frames", "3"},
+         Nothing,
+         false,
+         CLI_ERROR,
+         "arena: --screenshot: '{root}/none/shot.png' lies in '{root}/none', which is not a folder",
+         "",
+         Nothing},
+        {"DataFolderIsAFile", Play({"--data-dir", "{root}/file"}), [](const Place& p) { Write(p.Root() / "file", ""); },
+         false, CLI_ERROR, "arena: --data-dir: '{root}/file' is not a folder", "", Nothing},
+        {"DataFolderUnderAFile", Play({"--data-dir", "{root}/file/data"}),
+         [](const Place& p) { Write(p.Root() / "file", ""); }, false, CLI_ERROR,
+         "arena: --data-dir: '{root}/file/data' lies under '{root}/file', which is not a folder", "", Nothing},
         {"DataFolderIsDevNull", Play({"--data-dir", "/dev/null"}), Nothing, false, CLI_ERROR,
          "arena: --data-dir: '/dev/null' is not a folder", "", Nothing},
         {"DataFolderNameTooLong", Play({"--data-dir", "{root}/" + std::string(300, 'x')}), Nothing, false, CLI_ERROR,
-         "arena: --data-dir: '{root}/" + std::string(300, 'x') + "' holds a name longer than 255 characters", "", Nothing},
+         "arena: --data-dir: '{root}/" + std::string(300, 'x') + "' holds a name longer than 255 characters", "",
+         Nothing},
         {"DataFolderEmpty", Play({"--data-dir", ""}), Nothing, false, CLI_ERROR,
          "arena: --data-dir: expected a folder, got an empty path", "", Nothing},
         // Permissions: a save that cannot be read is never written over.
-        {"SaveUnreadable", Play(), [](const Place& p) { p.MakeData(); p.Save(fs::perms::none); }, true, 0, "",
-         "error: Unreadable save file: Cannot read {data}/PlayerData: Permission denied; kept as {data}/PlayerData.damaged-1, "
+        {"SaveUnreadable", Play(),
+         [](const Place& p) {
+             p.MakeData();
+             p.Save(fs::perms::none);
+         },
+         true, 0, "",
+         "error: Unreadable save file: Cannot read {data}/PlayerData: Permission denied; kept as "
+         "{data}/PlayerData.damaged-1, "
          "starting without save data\n",
          [](const Place& p) {
              EXPECT_EQ(ReadText(fs::path{p.SaveFile()} += ".damaged-1"), VALUABLE_SAVE);
@@ -164,7 +225,8 @@ const std::vector<CommandCase>& CommandCases() {
                                            fs::perms::others_read | fs::perms::others_exec);
          },
          true, 0, "",
-         "error: Unreadable save file: Cannot read {data}/PlayerData: Permission denied; it cannot be moved aside (Permission "
+         "error: Unreadable save file: Cannot read {data}/PlayerData: Permission denied; it cannot be moved aside "
+         "(Permission "
          "denied), so the game starts without save data and saves nothing in this run\n",
          SaveKeptInPlace},
         {"ReadOnlyDataFolder", Play(),
@@ -174,21 +236,34 @@ const std::vector<CommandCase>& CommandCases() {
              fs::permissions(p.Data(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
          },
          true, 1, "arena: Cannot save the progress at quit: Cannot create {data}/PlayerData.tmp: Permission denied",
-         "error: Cannot save the progress: Cannot create {data}/PlayerData.tmp: Permission denied; the last saved file stays as "
+         "error: Cannot save the progress: Cannot create {data}/PlayerData.tmp: Permission denied; the last saved file "
+         "stays as "
          "it was, the next save tries again\n",
          SaveKeptInPlace},
         {"DataFolderCannotBeMade", Play({"--data-dir", "{root}/locked/data"}),
          [](const Place& p) {
              fs::create_directories(p.Root() / "locked");
-             fs::permissions(p.Root() / "locked", fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+             fs::permissions(p.Root() / "locked",
+                             fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
          },
-         true, 1, "arena: Cannot save the progress at quit: Cannot create the folder {root}/locked/data: Permission denied", "", Nothing},
+         true, 1,
+         "arena: Cannot save the progress at quit: Cannot create the folder {root}/locked/data: Permission denied", "",
+         Nothing},
         // A file size limit fails the writes as a full disk does: one line, the game goes on.
-        {"NoFileMayGrow", Play(), [](const Place& p) { p.MakeData(); p.Save(); }, false, 1,
+        {"NoFileMayGrow",
+         Play(),
+         [](const Place& p) {
+             p.MakeData();
+             p.Save();
+         },
+         false,
+         1,
          "arena: Cannot save the progress at quit: Cannot write {data}/PlayerData.tmp: File too large",
-         "error: Cannot save the progress: Cannot write {data}/PlayerData.tmp: File too large; the last saved file stays as it was, "
+         "error: Cannot save the progress: Cannot write {data}/PlayerData.tmp: File too large; the last saved file "
+         "stays as it was, "
          "the next save tries again\n",
-         SaveKeptWhole, {"/usr/bin/prlimit", "--fsize=0", "--"}},
+         SaveKeptWhole,
+         {"/usr/bin/prlimit", "--fsize=0", "--"}},
         // A folder that cannot be locked is played on as before, and said so.
         {"LockFileIsALink", Play(),
          [](const Place& p) {
@@ -196,68 +271,120 @@ const std::vector<CommandCase>& CommandCases() {
              fs::create_symlink("/nonexistent/lock", p.Data() / "arena.lock");
          },
          false, 0, "",
-         "warning: Cannot lock the data folder {data} (cannot open {data}/arena.lock: Too many levels of symbolic links); going on "
+         "warning: Cannot lock the data folder {data} (cannot open {data}/arena.lock: Too many levels of symbolic "
+         "links); going on "
          "without the lock, so another game on it could write over this one's saves\n",
          PlayedOn},
         // A display that is named but cannot be reached is no display.
-        {"UnreachableDisplayInTheWindow", {"--window", "--data-dir", "{data}"}, Nothing, false, 1,
-         "arena: --window and --screenshot need a display, and the display ':{nodisplay}' (DISPLAY) cannot be reached (x11 not available)",
-         "", Nothing, NO_X_DISPLAY},
-        {"UnreachableDisplayPlaysHeadless", PlayWhereADisplayIs(), Nothing, false, 0, "",
-         "No display: the display ':{nodisplay}' (DISPLAY) cannot be reached (x11 not available); playing headless\n", PlayedOn,
+        {"UnreachableDisplayInTheWindow",
+         {"--window", "--data-dir", "{data}"},
+         Nothing,
+         false,
+         1,
+         "arena: --window and --screenshot need a display, and the display ':{nodisplay}' (DISPLAY) cannot be reached "
+         "(x11 not available)",
+         "",
+         Nothing,
          NO_X_DISPLAY},
-        {"GarbageDisplayInTheWindow", {"--window", "--data-dir", "{data}"}, Nothing, false, 1,
-         "arena: --window and --screenshot need a display, and the display 'garbage:::x' (DISPLAY) cannot be reached (x11 not available)",
-         "", Nothing, GARBAGE_DISPLAY},
-        {"GarbageDisplayPlaysHeadless", PlayWhereADisplayIs(), Nothing, false, 0, "",
-         "No display: the display 'garbage:::x' (DISPLAY) cannot be reached (x11 not available); playing headless\n", PlayedOn,
+        {"UnreachableDisplayPlaysHeadless", PlayWhereADisplayIs(), Nothing, false, 0, "",
+         "No display: the display ':{nodisplay}' (DISPLAY) cannot be reached (x11 not available); playing headless\n",
+         PlayedOn, NO_X_DISPLAY},
+        {"GarbageDisplayInTheWindow",
+         {"--window", "--data-dir", "{data}"},
+         Nothing,
+         false,
+         1,
+         "arena: --window and --screenshot need a display, and the display 'garbage:::x' (DISPLAY) cannot be reached "
+         "(x11 not available)",
+         "",
+         Nothing,
          GARBAGE_DISPLAY},
-        {"UnreachableWaylandDisplayInTheWindow", {"--screenshot", "{root}/shot.png", "--frames", "3", "--data-dir", "{data}"}, Nothing,
-         false, 1,
-         "arena: --window and --screenshot need a display, and the display 'wayland-9' (WAYLAND_DISPLAY) cannot be reached (wayland not "
+        {"GarbageDisplayPlaysHeadless", PlayWhereADisplayIs(), Nothing, false, 0, "",
+         "No display: the display 'garbage:::x' (DISPLAY) cannot be reached (x11 not available); playing headless\n",
+         PlayedOn, GARBAGE_DISPLAY},
+        {"UnreachableWaylandDisplayInTheWindow",
+         {"--screenshot", "{root}/shot.png", "--frames", "3", "--data-dir", "{data}"},
+         Nothing,
+         false,
+         1,
+         "arena: --window and --screenshot need a display, and the display 'wayland-9' (WAYLAND_DISPLAY) cannot be "
+         "reached (wayland not "
          "available)",
-         "", Nothing, NO_WAYLAND_DISPLAY},
+         "",
+         Nothing,
+         NO_WAYLAND_DISPLAY},
         {"UnreachableWaylandDisplayPlaysHeadless", PlayWhereADisplayIs(), Nothing, false, 0, "",
-         "No display: the display 'wayland-9' (WAYLAND_DISPLAY) cannot be reached (wayland not available); playing headless\n",
+         "No display: the display 'wayland-9' (WAYLAND_DISPLAY) cannot be reached (wayland not available); playing "
+         "headless\n",
          PlayedOn, NO_WAYLAND_DISPLAY},
         // clear-data deletes the game's own folder only.
-        {"ClearsTheGamesOwnFolder", {"clear-data", "--data-dir", "{data}"},
+        {"ClearsTheGamesOwnFolder",
+         {"clear-data", "--data-dir", "{data}"},
          [](const Place& p) {
              p.MakeData();
              p.Save();
              Write(p.Data() / "PlayerData.damaged-1", "{");
          },
-         false, 0, "", "Tüm veriler silindi!\n", [](const Place& p) { EXPECT_FALSE(fs::exists(p.Data())); }},
-        {"ClearsTheLockFileToo", {"clear-data", "--data-dir", "{data}"},
+         false,
+         0,
+         "",
+         "Tüm veriler silindi!\n",
+         [](const Place& p) { EXPECT_FALSE(fs::exists(p.Data())); }},
+        {"ClearsTheLockFileToo",
+         {"clear-data", "--data-dir", "{data}"},
          [](const Place& p) {
              p.MakeData();
              p.Save();
              Write(p.Data() / "arena.lock", "process 1: an earlier game\n");
          },
-         false, 0, "", "Tüm veriler silindi!\n", [](const Place& p) { EXPECT_FALSE(fs::exists(p.Data())); }},
-        {"ClearsNothingWhereThereIsNoFolder", {"clear-data", "--data-dir", "{data}"}, Nothing, false, 0, "", "Veri dizini bulunamadı.\n",
+         false,
+         0,
+         "",
+         "Tüm veriler silindi!\n",
+         [](const Place& p) { EXPECT_FALSE(fs::exists(p.Data())); }},
+        {"ClearsNothingWhereThereIsNoFolder",
+         {"clear-data", "--data-dir", "{data}"},
+         Nothing,
+         false,
+         0,
+         "",
+         "Veri dizini bulunamadı.\n",
          Nothing},
-        {"RefusesAFolderOfOtherFiles", {"clear-data", "--data-dir", "{data}"},
+        {"RefusesAFolderOfOtherFiles",
+         {"clear-data", "--data-dir", "{data}"},
          [](const Place& p) {
              p.MakeData();
              p.Save();
              Write(p.Data() / "docs" / "letter.txt", "dear");
          },
-         false, 1, "arena: clear-data: {data} holds {data}/docs, a folder, which is not the game's; nothing was deleted", "",
+         false,
+         1,
+         "arena: clear-data: {data} holds {data}/docs, a folder, which is not the game's; nothing was deleted",
+         "",
          [](const Place& p) {
              EXPECT_EQ(ReadText(p.Data() / "docs" / "letter.txt"), "dear");
              SaveKeptInPlace(p);
          }},
-        {"RefusesTheWorkingFolder", {"clear-data", "--data-dir", "."}, [](const Place& p) { Write(p.Work() / "notes.txt", "mine"); },
-         false, 1, "arena: clear-data: . holds ./notes.txt, which is not the game's; nothing was deleted", "",
+        {"RefusesTheWorkingFolder",
+         {"clear-data", "--data-dir", "."},
+         [](const Place& p) { Write(p.Work() / "notes.txt", "mine"); },
+         false,
+         1,
+         "arena: clear-data: . holds ./notes.txt, which is not the game's; nothing was deleted",
+         "",
          [](const Place& p) { EXPECT_EQ(ReadText(p.Work() / "notes.txt"), "mine"); }},
-        {"ClearDataThatFails", {"clear-data", "--data-dir", "{data}"},
+        {"ClearDataThatFails",
+         {"clear-data", "--data-dir", "{data}"},
          [](const Place& p) {
              p.MakeData();
              p.Save();
              fs::permissions(p.Data(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
          },
-         true, 1, "arena: clear-data: Cannot delete {data}/PlayerData: Permission denied", "", SaveKeptInPlace},
+         true,
+         1,
+         "arena: clear-data: Cannot delete {data}/PlayerData: Permission denied",
+         "",
+         SaveKeptInPlace},
     };
     return cases;
 }
@@ -319,8 +446,8 @@ TEST(ArenaOutput, EachLineArrivesThroughAPipeWhenItIsWritten) {
     std::string settings = ReadText(place.AssetsFolder() / "Resources/Settings/GameSettings.json");
     const std::string countdown = "\"LevelCountdownDurationInSeconds\": 5";
     ASSERT_NE(settings.find(countdown), std::string::npos);
-    place.Author("Resources/Settings/GameSettings.json",
-                 settings.replace(settings.find(countdown), countdown.size(), "\"LevelCountdownDurationInSeconds\": 30"));
+    place.Author("Resources/Settings/GameSettings.json", settings.replace(settings.find(countdown), countdown.size(),
+                                                                          "\"LevelCountdownDurationInSeconds\": 30"));
     std::vector<std::string> arguments;
     for (const std::string& argument : Play({"--realtime"})) arguments.push_back(Expand(argument, place));
     // Quiet runs print little, so a block-buffered output holds it all until the end.
@@ -331,7 +458,8 @@ TEST(ArenaOutput, EachLineArrivesThroughAPipeWhenItIsWritten) {
     ASSERT_FALSE(run.TimedOut);
     EXPECT_EQ(run.ExitCode, 0) << run.Err;
     EXPECT_NE(run.Out.find("Level 1 starts\n"), std::string::npos) << run.Out;
-    EXPECT_EQ(run.Out.find("Level 1 won"), std::string::npos) << "the stop came only after the run had ended:\n" << run.Out;
+    EXPECT_EQ(run.Out.find("Level 1 won"), std::string::npos) << "the stop came only after the run had ended:\n"
+                                                              << run.Out;
 }
 
 }  // namespace

@@ -35,8 +35,9 @@ SaveData SavedRecord(const fs::path& file) {
 }
 
 std::vector<std::string> Headless(const TestAssets& assets, std::vector<std::string> more) {
-    std::vector<std::string> arguments = {"--headless", "--quiet", "--assets", assets.AssetsFolder().string(), "--data-dir",
-                                          assets.DataFolder().string()};
+    std::vector<std::string> arguments = {"--headless", "--quiet",
+                                          "--assets",   assets.AssetsFolder().string(),
+                                          "--data-dir", assets.DataFolder().string()};
     arguments.insert(arguments.end(), more.begin(), more.end());
     return arguments;
 }
@@ -57,11 +58,14 @@ TEST_P(SecondGame, IsRefusedInOneLineAndTheFirstGamesSaveStaysWhole) {
     TestAssets assets;
     assets.WriteSave(VALUABLE_SAVE);
     const auto expand = [&](const std::string& text) {
-        return Substitute(text, {{"{data}", assets.DataFolder().string()}, {"{assets}", assets.AssetsFolder().string()}});
+        return Substitute(text,
+                          {{"{data}", assets.DataFolder().string()}, {"{assets}", assets.AssetsFolder().string()}});
     };
-    BackgroundProcess first{ARENA_EXECUTABLE, Headless(assets, {"--realtime", "--levels", "1", "--press-after", "0.2", "--seed", "7"}),
+    BackgroundProcess first{ARENA_EXECUTABLE,
+                            Headless(assets, {"--realtime", "--levels", "1", "--press-after", "0.2", "--seed", "7"}),
                             TestFolder() / "first"};
-    ASSERT_TRUE(first.WaitForFile(assets.SaveFile(), LevelUnderWay(2), 60s)) << "level 2 never started\n" << first.Err();
+    ASSERT_TRUE(first.WaitForFile(assets.SaveFile(), LevelUnderWay(2), 60s)) << "level 2 never started\n"
+                                                                             << first.Err();
 
     std::vector<std::string> arguments;
     for (const std::string& argument : c.Arguments) arguments.push_back(expand(argument));
@@ -85,8 +89,13 @@ TEST_P(SecondGame, IsRefusedInOneLineAndTheFirstGamesSaveStaysWhole) {
 
 const std::vector<SecondGameCase>& SecondGameCases() {
     static const std::vector<SecondGameCase> cases = {
-        {"AHeadlessRun", {"--headless", "--levels", "1", "--assets", "{assets}", "--data-dir", "{data}"}, "arena: ", "{data}"},
-        {"TheSameFolderByAnotherName", {"--headless", "--levels", "1", "--assets", "{assets}", "--data-dir", "{data}/."}, "arena: ",
+        {"AHeadlessRun",
+         {"--headless", "--levels", "1", "--assets", "{assets}", "--data-dir", "{data}"},
+         "arena: ",
+         "{data}"},
+        {"TheSameFolderByAnotherName",
+         {"--headless", "--levels", "1", "--assets", "{assets}", "--data-dir", "{data}/."},
+         "arena: ",
          "{data}/."},
         {"ClearData", {"clear-data", "--data-dir", "{data}"}, "arena: clear-data: ", "{data}"},
     };
@@ -112,7 +121,9 @@ TEST(ArenaDataFolder, ManyGamesKilledAtRandomLeaveNoEmptyOrLostSave) {
         std::vector<std::unique_ptr<BackgroundProcess>> games;
         for (int game = 0; game < GAMES; ++game)
             games.push_back(std::make_unique<BackgroundProcess>(
-                ARENA_EXECUTABLE, Headless(assets, {"--levels", "3", "--press-after", "0", "--seed", std::to_string(round * GAMES + game)}),
+                ARENA_EXECUTABLE,
+                Headless(assets,
+                         {"--levels", "3", "--press-after", "0", "--seed", std::to_string(round * GAMES + game)}),
                 TestFolder() / ("game-" + std::to_string(round) + "-" + std::to_string(game))));
         std::this_thread::sleep_for(std::chrono::milliseconds{killAfterMilliseconds(random)});
         for (const auto& game : games) game->Signal(SIGKILL);

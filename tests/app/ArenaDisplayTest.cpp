@@ -24,7 +24,9 @@ constexpr const char* XVFB = "/usr/bin/Xvfb";
 // A virtual display of the test's own, which it may end whenever it likes.
 class PrivateDisplay {
 public:
-    PrivateDisplay() : _server{XVFB, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "640x1024x24"}, TestFolder() / "xvfb"} {}
+    PrivateDisplay()
+        : _server{XVFB, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "640x1024x24"}, TestFolder() / "xvfb"} {
+    }
 
     // Its number, once the server has said it; empty when it did not start.
     std::string Number() {
@@ -48,7 +50,8 @@ void SaveRarely(const TestAssets& assets) {
     std::string settings = ReadText(file);
     const std::string interval = "\"SaveIntervalInSeconds\": 2";
     ASSERT_NE(settings.find(interval), std::string::npos);
-    assets.Author("Resources/Settings/GameSettings.json", settings.replace(settings.find(interval), interval.size(), "\"SaveIntervalInSeconds\": 600"));
+    assets.Author("Resources/Settings/GameSettings.json",
+                  settings.replace(settings.find(interval), interval.size(), "\"SaveIntervalInSeconds\": 600"));
 }
 
 TEST(ArenaDisplay, ALostXConnectionSavesTheProgressAndEndsWithTheReason) {
@@ -58,10 +61,11 @@ TEST(ArenaDisplay, ALostXConnectionSavesTheProgressAndEndsWithTheReason) {
     PrivateDisplay display;
     const std::string number = display.Number();
     ASSERT_FALSE(number.empty()) << display.Err();
-    BackgroundProcess game{"/usr/bin/env",
-                           {"-u", "WAYLAND_DISPLAY", "DISPLAY=:" + number, ARENA_EXECUTABLE, "--window", "--press-after", "0.5", "--seed", "7",
-                            "--assets", assets.AssetsFolder().string(), "--data-dir", assets.DataFolder().string()},
-                           TestFolder() / "game"};
+    BackgroundProcess game{
+        "/usr/bin/env",
+        {"-u", "WAYLAND_DISPLAY", "DISPLAY=:" + number, ARENA_EXECUTABLE, "--window", "--press-after", "0.5", "--seed",
+         "7", "--assets", assets.AssetsFolder().string(), "--data-dir", assets.DataFolder().string()},
+        TestFolder() / "game"};
     ASSERT_TRUE(game.WaitForFile(assets.SaveFile(), LevelUnderWay(1), 120s)) << "no level started\n" << game.Err();
     // The level start's save has landed; whatever comes later is the quit's.
     const auto levelStartSave = fs::last_write_time(assets.SaveFile());

@@ -61,12 +61,14 @@ TEST(GameRun, ALostLastLevelStillPrintsItsResultAndTheDeadPanel) {
         "PlayerProperties": "Data/Player/PlayerProperties_Frail", "DifficultyMultiplier": 0.5,
         "Waves": [{"EnemiesType": "Normal", "SpawnTimeAfterLevelStart": 0.0, "EnemyNumber": 3}]})");
     // Long enough for the enemies to reach the player from the farthest spawn point.
-    std::string settings = *engine::Storage::ReadAllText((assets.AssetsFolder() / "Resources/Settings/GameSettings.json").string());
+    std::string settings =
+        *engine::Storage::ReadAllText((assets.AssetsFolder() / "Resources/Settings/GameSettings.json").string());
     const std::string countdown = "\"LevelCountdownDurationInSeconds\": 5";
     ASSERT_NE(settings.find(countdown), std::string::npos);
     settings.replace(settings.find(countdown), countdown.size(), "\"LevelCountdownDurationInSeconds\": 60");
     assets.Author("Resources/Settings/GameSettings.json", settings);
-    assets.WriteSave(R"({"CurrentLevelProgress": {"LevelNumber": 2, "IsCurrentLevelStarted": false, "DefeatedEnemiesNumber": 0,
+    assets.WriteSave(
+        R"({"CurrentLevelProgress": {"LevelNumber": 2, "IsCurrentLevelStarted": false, "DefeatedEnemiesNumber": 0,
         "CurrentHealth": 200}, "PreviousLevelProgress": {"LevelNumber": 2, "IsCurrentLevelStarted": true,
         "DefeatedEnemiesNumber": 0, "CurrentHealth": 200}, "TotalDefeatedEnemiesNumber": 0})");
 
@@ -130,7 +132,9 @@ void Replace(const TestAssets& assets, const std::string& file, const std::strin
     std::ofstream(path) << text.replace(at, from.size(), to);
 }
 
-std::string Nested(int depth) { return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']'); }
+std::string Nested(int depth) {
+    return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']');
+}
 
 const std::string SETTINGS = "Resources/Settings/GameSettings.json";
 const std::string LEVEL_1 = "Resources/Data/Levels/Level_1.json";
@@ -188,58 +192,84 @@ const std::vector<BadRunCase>& BadRunCases() {
         // The save file cannot be read, or holds no record: kept aside, the game plays fresh.
         {"SaveIsAFolder", [](const TestAssets& a) { fs::create_directories(a.SaveFile() / "inner"); }, 0,
          "Cannot read {data}: it is a folder; kept as", Kept::Aside},
-        {"SaveIsAPipe", [](const TestAssets& a) { fs::create_directories(a.DataFolder()); ::mkfifo(a.SaveFile().c_str(), 0644); }, 0,
-         ": it is a pipe; kept as", Kept::Aside},
-        {"SaveIsALinkLoop", [](const TestAssets& a) { fs::create_directories(a.DataFolder()); fs::create_symlink(a.SaveFile(), a.SaveFile()); }, 0,
-         ": Too many levels of symbolic links; kept as", Kept::Aside},
-        {"SaveIsDevZero", [](const TestAssets& a) { fs::create_directories(a.DataFolder()); fs::create_symlink("/dev/zero", a.SaveFile()); }, 0,
-         ": it is a device; kept as", Kept::Aside},
-        {"SaveHolds1e400", SaveText(R"({"TotalDefeatedEnemiesNumber": 1e400})"), 0, "number overflow parsing '1e400'; kept as", Kept::Aside},
-        {"SaveHoldsMinus1e999", SaveText(R"({"TotalDefeatedEnemiesNumber": -1e999})"), 0, "number overflow parsing '-1e999'; kept as", Kept::Aside},
-        {"SaveNested100000Deep", SaveText(Nested(100000)), 0, "nested deeper than 128 levels at byte 129; kept as", Kept::Aside},
-        // Writes that fail: one error line each, the game goes on, the quit fails with its reason.
-        {"TemporaryFileIsAFolder", WithSave([](const TestAssets& a) { fs::create_directories(fs::path{a.SaveFile()} += ".tmp"); }), 1,
-         "Cannot save the progress at quit: Cannot create {data}.tmp: Is a directory", Kept::InPlace},
-        {"DataFolderIsAFile",
+        {"SaveIsAPipe",
          [](const TestAssets& a) {
-             std::ofstream{a.DataFolder()};
+             fs::create_directories(a.DataFolder());
+             ::mkfifo(a.SaveFile().c_str(), 0644);
          },
-         1, "Cannot save the progress at quit: Cannot create the folder {folder}: Not a directory"},
+         0, ": it is a pipe; kept as", Kept::Aside},
+        {"SaveIsALinkLoop",
+         [](const TestAssets& a) {
+             fs::create_directories(a.DataFolder());
+             fs::create_symlink(a.SaveFile(), a.SaveFile());
+         },
+         0, ": Too many levels of symbolic links; kept as", Kept::Aside},
+        {"SaveIsDevZero",
+         [](const TestAssets& a) {
+             fs::create_directories(a.DataFolder());
+             fs::create_symlink("/dev/zero", a.SaveFile());
+         },
+         0, ": it is a device; kept as", Kept::Aside},
+        {"SaveHolds1e400", SaveText(R"({"TotalDefeatedEnemiesNumber": 1e400})"), 0,
+         "number overflow parsing '1e400'; kept as", Kept::Aside},
+        {"SaveHoldsMinus1e999", SaveText(R"({"TotalDefeatedEnemiesNumber": -1e999})"), 0,
+         "number overflow parsing '-1e999'; kept as", Kept::Aside},
+        {"SaveNested100000Deep", SaveText(Nested(100000)), 0, "nested deeper than 128 levels at byte 129; kept as",
+         Kept::Aside},
+        // Writes that fail: one error line each, the game goes on, the quit fails with its reason.
+        {"TemporaryFileIsAFolder",
+         WithSave([](const TestAssets& a) { fs::create_directories(fs::path{a.SaveFile()} += ".tmp"); }), 1,
+         "Cannot save the progress at quit: Cannot create {data}.tmp: Is a directory", Kept::InPlace},
+        {"DataFolderIsAFile", [](const TestAssets& a) { std::ofstream{a.DataFolder()}; }, 1,
+         "Cannot save the progress at quit: Cannot create the folder {folder}: Not a directory"},
         {"DataFolderNameTooLong",
-         [](const TestAssets& a) { engine::Storage::SetPersistentDataPath((a.DataFolder() / std::string(300, 'x')).string()); }, 1,
-         "Cannot save the progress at quit: Cannot create the folder {folder}: File name too long"},
+         [](const TestAssets& a) {
+             engine::Storage::SetPersistentDataPath((a.DataFolder() / std::string(300, 'x')).string());
+         },
+         1, "Cannot save the progress at quit: Cannot create the folder {folder}: File name too long"},
         // Assets that leave the flow with no way on, found when the level starts.
         {"NoFirstLevel", [](const TestAssets& a) { fs::remove(a.AssetsFolder() / LEVEL_1); }, 1,
-         "The game cannot go on: No level asset at Data/Levels/Level_1: {assets}/" + LEVEL_1 + " is missing or holds no LevelData."},
+         "The game cannot go on: No level asset at Data/Levels/Level_1: {assets}/" + LEVEL_1 +
+             " is missing or holds no LevelData."},
         {"MalformedLevel", [](const TestAssets& a) { a.Author(LEVEL_1, R"({"type": "LevelData", )"); }, 1,
          "The game cannot go on: {assets}/" + LEVEL_1 + ": malformed JSON"},
-        {"MalformedPlayerProperties", [](const TestAssets& a) { a.Author(PLAYER_1, R"({"type": "PlayerProperties", "MaxHealth": )"); }, 1,
-         "The game cannot go on: {assets}/" + LEVEL_1 + ": field 'PlayerProperties' refers to a bad asset: {assets}/" + PLAYER_1 +
-             ": malformed JSON"},
+        {"MalformedPlayerProperties",
+         [](const TestAssets& a) { a.Author(PLAYER_1, R"({"type": "PlayerProperties", "MaxHealth": )"); }, 1,
+         "The game cannot go on: {assets}/" + LEVEL_1 + ": field 'PlayerProperties' refers to a bad asset: {assets}/" +
+             PLAYER_1 + ": malformed JSON"},
         {"LevelNested100000Deep", [](const TestAssets& a) { a.Author(LEVEL_1, Nested(100000)); }, 1,
          "{assets}/" + LEVEL_1 + ": damaged JSON: nested deeper than 128 levels"},
-        {"PlayerWithoutHealth", EditAsset(PLAYER_1, "/MaxHealth", 0), 1, PLAYER_1 + ": field 'MaxHealth' must be at least 1 (it is 0)"},
+        {"PlayerWithoutHealth", EditAsset(PLAYER_1, "/MaxHealth", 0), 1,
+         PLAYER_1 + ": field 'MaxHealth' must be at least 1 (it is 0)"},
         {"PlayerAttacksEveryFrame", EditAsset(PLAYER_1, "/AttackRateInSeconds", 0), 1,
          PLAYER_1 + ": field 'AttackRateInSeconds' must be greater than 0 (it is 0)"},
-        {"PlayerBackwards", EditAsset(PLAYER_1, "/Speed", -4.5), 1, PLAYER_1 + ": field 'Speed' must be at least 0 (it is -4.5)"},
+        {"PlayerBackwards", EditAsset(PLAYER_1, "/Speed", -4.5), 1,
+         PLAYER_1 + ": field 'Speed' must be at least 0 (it is -4.5)"},
         // Assets found wrong before anything runs.
         {"NoCountdown", EditAsset(SETTINGS, "/LevelSettings/LevelCountdownDurationInSeconds", 0), 1,
-         "cannot assemble the arena: {assets}/" + SETTINGS + ": field 'LevelSettings.LevelCountdownDurationInSeconds' must be at least 1 (it is 0)"},
+         "cannot assemble the arena: {assets}/" + SETTINGS +
+             ": field 'LevelSettings.LevelCountdownDurationInSeconds' must be at least 1 (it is 0)"},
         {"CountdownOfMinusFive", EditAsset(SETTINGS, "/LevelSettings/LevelCountdownDurationInSeconds", -5), 1,
          "field 'LevelSettings.LevelCountdownDurationInSeconds' must be at least 1 (it is -5)"},
-        {"NoLevels", EditAsset(SETTINGS, "/LevelSettings/MaxLevel", 0), 1, "field 'LevelSettings.MaxLevel' must be at least 1 (it is 0)"},
+        {"NoLevels", EditAsset(SETTINGS, "/LevelSettings/MaxLevel", 0), 1,
+         "field 'LevelSettings.MaxLevel' must be at least 1 (it is 0)"},
         {"SavesEveryFrame", EditAsset(SETTINGS, "/SaveSettings/SaveIntervalInSeconds", 0), 1,
          "field 'SaveSettings.SaveIntervalInSeconds' must be at least 1 (it is 0)"},
-        {"EnemiesBackwards", EditAsset(SETTINGS, "/EnemySettings/BaseSpeed", -3), 1, "field 'EnemySettings.BaseSpeed' must be at least 0 (it is -3)"},
-        {"PoolOfAMillion", EditAsset(SETTINGS, "/EnemySettings/PoolSettings/Properties/Normal/ExpansionSize", 1000000), 1,
+        {"EnemiesBackwards", EditAsset(SETTINGS, "/EnemySettings/BaseSpeed", -3), 1,
+         "field 'EnemySettings.BaseSpeed' must be at least 0 (it is -3)"},
+        {"PoolOfAMillion", EditAsset(SETTINGS, "/EnemySettings/PoolSettings/Properties/Normal/ExpansionSize", 1000000),
+         1,
          "field 'EnemySettings.PoolSettings.Properties.Normal.ExpansionSize' must be from 1 to 10000 (it is 1000000)"},
         {"SettingsHold1e400", [](const TestAssets& a) { Replace(a, SETTINGS, "2.5", "1e400"); }, 1,
          "{assets}/" + SETTINGS + ": damaged JSON: [json.exception.out_of_range.406] number overflow parsing '1e400'"},
-        {"EnemyWithoutHealth", EditAsset(ENEMY, "/MaxHealth", 0), 1, ENEMY + ": field 'MaxHealth' must be at least 1 (it is 0)"},
-        {"EnemyOfMinusHundredHealth", EditAsset(ENEMY, "/MaxHealth", -100), 1, ENEMY + ": field 'MaxHealth' must be at least 1 (it is -100)"},
+        {"EnemyWithoutHealth", EditAsset(ENEMY, "/MaxHealth", 0), 1,
+         ENEMY + ": field 'MaxHealth' must be at least 1 (it is 0)"},
+        {"EnemyOfMinusHundredHealth", EditAsset(ENEMY, "/MaxHealth", -100), 1,
+         ENEMY + ": field 'MaxHealth' must be at least 1 (it is -100)"},
         {"EnemyAttacksEveryFrame", EditAsset(ENEMY, "/AttackRateInSeconds", 0), 1,
          ENEMY + ": field 'AttackRateInSeconds' must be greater than 0 (it is 0)"},
-        {"EnemyWithoutMass", EditAsset(ENEMY, "/Mass", 0), 1, ENEMY + ": field 'Mass' must be greater than 0 (it is 0)"},
+        {"EnemyWithoutMass", EditAsset(ENEMY, "/Mass", 0), 1,
+         ENEMY + ": field 'Mass' must be greater than 0 (it is 0)"},
         {"EnemyMassBeyondAFloat", [](const TestAssets& a) { Replace(a, ENEMY, "\"Mass\": 1.0", "\"Mass\": 1e39"); }, 1,
          ENEMY + ": field 'Mass' is out of range: 1e+39 does not fit in a 32-bit number"},
         {"TemplateOfAnUnknownComponent", EditAsset(ENEMY_TEMPLATE, "/components/3/type", "NoSuchComponent"), 1,
@@ -257,12 +287,16 @@ const std::vector<BadRunCase>& BadRunCases() {
         {"EnemyAgentOfNegativeHeight", EditAsset(ENEMY_TEMPLATE, "/components/4/height", -2), 1,
          ENEMY_TEMPLATE + ": field 'components[4].height' must be at least 0 (it is -2)"},
         {"NavMeshBoxOfNoSize", EditAsset(SCENE, NAV_MESH_BUILDER + "/_navMeshBuildSize", Json::array({0, 2, 0})), 1,
-         SCENE + ": field 'objects[4].components[1]._navMeshBuildSize' must hold numbers greater than 0 (it is [0, 2, 0])"},
-        {"NavMeshBoxOfGigabytes", EditAsset(SCENE, NAV_MESH_BUILDER + "/_navMeshBuildSize", Json::array({1e5, 2, 1e5})), 1,
-         SCENE + ": field 'objects[4].components[1]._navMeshBuildSize' is too large: the box of 100000 x 100000 covers up to "
+         SCENE +
+             ": field 'objects[4].components[1]._navMeshBuildSize' must hold numbers greater than 0 (it is [0, 2, 0])"},
+        {"NavMeshBoxOfGigabytes", EditAsset(SCENE, NAV_MESH_BUILDER + "/_navMeshBuildSize", Json::array({1e5, 2, 1e5})),
+         1,
+         SCENE + ": field 'objects[4].components[1]._navMeshBuildSize' is too large: the box of 100000 x 100000 covers "
+                 "up to "
                  "351600001 tiles of 5.33333 units, more than the 4096 a navigation mesh holds"},
         {"NavMeshBoxBeyondAFloat", EditAsset(SCENE, NAV_MESH_BUILDER + "/_navMeshBuildSize/0", 1e39), 1,
-         SCENE + ": field 'objects[4].components[1]._navMeshBuildSize' is out of range: 1e+39 does not fit in a 32-bit number"},
+         SCENE + ": field 'objects[4].components[1]._navMeshBuildSize' is out of range: 1e+39 does not fit in a 32-bit "
+                 "number"},
         {"NavMeshChecksWithoutAWait", EditAsset(SCENE, NAV_MESH_BUILDER + "/_updateRate", 0), 1,
          SCENE + ": field 'objects[4].components[1]._updateRate' must be greater than 0 (it is 0)"},
         {"NavMeshOfNoVoxels", EditAsset(SCENE, "/objects/4/components/0/voxelSize", 0), 1,
@@ -272,11 +306,12 @@ const std::vector<BadRunCase>& BadRunCases() {
         {"NoHitTimeForAnAttack",
          ChangeAsset(SETTINGS, [](Json& json) { json["EnemySettings"]["HitTimePerAnimation"].erase("Attack1"); }), 1,
          "cannot assemble the arena: {assets}/" + SETTINGS +
-             ": field 'EnemySettings.HitTimePerAnimation' has no entry for Attack1, the AttackType of {assets}/" + ENEMY +
-             " (template Enemy_Normal)"},
+             ": field 'EnemySettings.HitTimePerAnimation' has no entry for Attack1, the AttackType of {assets}/" +
+             ENEMY + " (template Enemy_Normal)"},
         {"NoGameInstaller", ChangeAsset(SCENE, [](Json& json) { json["objects"].erase(0); }), 1,
          "cannot assemble the arena: {assets}/" + SCENE +
-             ": the first object must hold the GameInstaller, which registers the game's services before any other component "
+             ": the first object must hold the GameInstaller, which registers the game's services before any other "
+             "component "
              "starts; the scene has none"},
         {"GameInstallerNotFirst",
          ChangeAsset(SCENE, [](Json& json) { std::swap(json["objects"][0], json["objects"][1]); }), 1,
@@ -327,7 +362,9 @@ TEST_P(BadRun, EndsByItselfWithOneClearLineAndLosesNothing) {
         EXPECT_EQ(lines.back().rfind("arena: ", 0), 0u) << lines.back();
         EXPECT_NE(lines.back().find(line), std::string::npos) << lines.back() << "\nnot: " << line;
     } else {
-        EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(line) != std::string::npos; }), 1)
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [&](const std::string& l) { return l.find(line) != std::string::npos; }),
+                  1)
             << err.str() << "\nnot once: " << line;
         EXPECT_EQ(err.str().find("arena:"), std::string::npos) << err.str();
     }
@@ -358,22 +395,26 @@ TEST(GameRun, ASaveRecordKeepsTheProgressItHolds) {
     };
     const Case cases[] = {
         {"health left out at level 3, 97 in all",
-         record(R"("LevelNumber": 3, "IsCurrentLevelStarted": false, "DefeatedEnemiesNumber": 0)", R"("TotalDefeatedEnemiesNumber": 97)"),
+         record(R"("LevelNumber": 3, "IsCurrentLevelStarted": false, "DefeatedEnemiesNumber": 0)",
+                R"("TotalDefeatedEnemiesNumber": 97)"),
          "Panel StartWithNextLevel: Level 3 | defeated 0 | total 97 | health 0 / 200", ""},
-        {"the total left out", record(R"("LevelNumber": 3, "IsCurrentLevelStarted": false, "DefeatedEnemiesNumber": 0, "CurrentHealth": 200)",
-                                      R"("Version": 2)"),
+        {"the total left out",
+         record(R"("LevelNumber": 3, "IsCurrentLevelStarted": false, "DefeatedEnemiesNumber": 0, "CurrentHealth": 200)",
+                R"("Version": 2)"),
          "Panel StartWithNextLevel: Level 3 | defeated 0 | total 0 | health 200 / 200", ""},
         {"a negative count in a level under way",
          record(R"("LevelNumber": 2, "IsCurrentLevelStarted": true, "DefeatedEnemiesNumber": -4, "CurrentHealth": 180)",
                 R"("TotalDefeatedEnemiesNumber": 77)"),
          "Panel Continue: Level 2 | defeated 0 | total 77 | health 180 / 200",
          "field 'CurrentLevelProgress.DefeatedEnemiesNumber' must be at least 0 (it is -4); it keeps its default, 0"},
-        {"a negative total", record(R"("LevelNumber": 2, "IsCurrentLevelStarted": false, "DefeatedEnemiesNumber": 0, "CurrentHealth": 200)",
-                                    R"("TotalDefeatedEnemiesNumber": -1)"),
+        {"a negative total",
+         record(R"("LevelNumber": 2, "IsCurrentLevelStarted": false, "DefeatedEnemiesNumber": 0, "CurrentHealth": 200)",
+                R"("TotalDefeatedEnemiesNumber": -1)"),
          "Panel StartWithNextLevel: Level 2 | defeated 0 | total 0 | health 200 / 200",
          "field 'TotalDefeatedEnemiesNumber' must be at least 0 (it is -1); it keeps its default, 0"},
-        {"level 0", record(R"("LevelNumber": 0, "IsCurrentLevelStarted": false, "DefeatedEnemiesNumber": 0, "CurrentHealth": 200)",
-                           R"("TotalDefeatedEnemiesNumber": 97)"),
+        {"level 0",
+         record(R"("LevelNumber": 0, "IsCurrentLevelStarted": false, "DefeatedEnemiesNumber": 0, "CurrentHealth": 200)",
+                R"("TotalDefeatedEnemiesNumber": 97)"),
          "Panel FirstStart: Level 1 | defeated 0 | total 97 | health 200 / 200",
          "field 'CurrentLevelProgress.LevelNumber' must be at least 1 (it is 0); it keeps its default, 1"},
     };
@@ -391,7 +432,8 @@ TEST(GameRun, ASaveRecordKeepsTheProgressItHolds) {
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.front(), c.FirstPanel);
         EXPECT_FALSE(fs::exists(fs::path{assets.SaveFile()} += ".damaged-1"));
-        const std::string warning = c.Warning.empty() ? "" : "warning: " + assets.SaveFile().string() + ": " + c.Warning;
+        const std::string warning =
+            c.Warning.empty() ? "" : "warning: " + assets.SaveFile().string() + ": " + c.Warning;
         EXPECT_EQ(LinesOf(err.str()), warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{warning});
     }
 }

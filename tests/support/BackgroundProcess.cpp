@@ -70,13 +70,17 @@ std::optional<int> BackgroundProcess::Wait(std::chrono::milliseconds limit) {
     return _exitCode;
 }
 
-bool BackgroundProcess::WaitForOutput(const std::string& text, std::chrono::milliseconds limit) { return WaitForFile(_out, text, limit); }
+bool BackgroundProcess::WaitForOutput(const std::string& text, std::chrono::milliseconds limit) {
+    return WaitForFile(_out, text, limit);
+}
 
-bool BackgroundProcess::WaitForFile(const std::filesystem::path& file, const std::string& text, std::chrono::milliseconds limit) {
+bool BackgroundProcess::WaitForFile(const std::filesystem::path& file, const std::string& text,
+                                    std::chrono::milliseconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;
     for (;;) {
         if (ReadText(file).find(text) != std::string::npos) return true;
-        if (Wait(std::chrono::milliseconds{0}) || std::chrono::steady_clock::now() >= end) return ReadText(file).find(text) != std::string::npos;
+        if (Wait(std::chrono::milliseconds{0}) || std::chrono::steady_clock::now() >= end)
+            return ReadText(file).find(text) != std::string::npos;
         std::this_thread::sleep_for(POLL);
     }
 }

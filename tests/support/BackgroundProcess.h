@@ -13,7 +13,8 @@
 class BackgroundProcess {
 public:
     // Starts `program` with the arguments; its output goes to `output` + ".out" and ".err".
-    BackgroundProcess(const std::string& program, const std::vector<std::string>& arguments, const std::filesystem::path& output);
+    BackgroundProcess(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::filesystem::path& output);
     ~BackgroundProcess();
     BackgroundProcess(const BackgroundProcess&) = delete;
     BackgroundProcess& operator=(const BackgroundProcess&) = delete;

@@ -92,7 +92,8 @@ std::string CopyForEveryone(const std::string& program) {
 
 }  // namespace
 
-ChildProcess ChildProcess::Run(const std::string& program, const std::vector<std::string>& arguments, const Options& options) {
+ChildProcess ChildProcess::Run(const std::string& program, const std::vector<std::string>& arguments,
+                               const Options& options) {
     ChildProcess child;
     std::string path = program;
     if (options.AsNobody) {
@@ -134,7 +135,8 @@ ChildProcess ChildProcess::Run(const std::string& program, const std::vector<std
             ::kill(pid, SIGKILL);
             break;
         }
-        pollfd fds[2] = {{out[0], static_cast<short>(outOpen ? POLLIN : 0), 0}, {err[0], static_cast<short>(errOpen ? POLLIN : 0), 0}};
+        pollfd fds[2] = {{out[0], static_cast<short>(outOpen ? POLLIN : 0), 0},
+                         {err[0], static_cast<short>(errOpen ? POLLIN : 0), 0}};
         if (::poll(fds, 2, static_cast<int>(left.count())) < 0 && errno != EINTR) break;
         if (fds[0].revents) ReadAvailable(out[0], child.Out, outOpen);
         if (fds[1].revents) ReadAvailable(err[0], child.Err, errOpen);

@@ -16,7 +16,8 @@ struct ChildProcess {
         std::string StopOnOut;  // once the output holds this, the run is sent SIGTERM
     };
 
-    static ChildProcess Run(const std::string& program, const std::vector<std::string>& arguments, const Options& options);
+    static ChildProcess Run(const std::string& program, const std::vector<std::string>& arguments,
+                            const Options& options);
 
     int ExitCode = -1;        // -1 when it was killed or did not start
     bool TimedOut = false;

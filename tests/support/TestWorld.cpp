@@ -30,7 +30,9 @@ TestAssets::TestAssets(WorldData data) {
     engine::Storage::SetPersistentDataPath(_data.string());
 }
 
-TestWorld::TestWorld(WorldData data) : TestAssets(data) { _engine.System<engine::NavigationSystem>().SetWaitForBuilds(true); }
+TestWorld::TestWorld(WorldData data) : TestAssets(data) {
+    _engine.System<engine::NavigationSystem>().SetWaitForBuilds(true);
+}
 TestWorld::~TestWorld() = default;
 
 void TestWorld::Load() {

@@ -35,12 +35,15 @@ inline std::string Substitute(std::string text, std::initializer_list<std::pair<
 
 // What a save file the game wrote holds while level `level` is under way.
 inline std::string LevelUnderWay(int level) {
-    return "\"CurrentLevelProgress\": {\n        \"LevelNumber\": " + std::to_string(level) + ",\n        \"IsCurrentLevelStarted\": true";
+    return "\"CurrentLevelProgress\": {\n        \"LevelNumber\": " + std::to_string(level) +
+           ",\n        \"IsCurrentLevelStarted\": true";
 }
 
 // Progress a player would not want to lose: level 2, 77 enemies defeated.
 inline const std::string VALUABLE_SAVE = R"({
-    "CurrentLevelProgress": {"LevelNumber": 2, "IsCurrentLevelStarted": false, "DefeatedEnemiesNumber": 0, "CurrentHealth": 200},
-    "PreviousLevelProgress": {"LevelNumber": 2, "IsCurrentLevelStarted": true, "DefeatedEnemiesNumber": 4, "CurrentHealth": 150},
+    "CurrentLevelProgress": {"LevelNumber": 2, "IsCurrentLevelStarted": false, "DefeatedEnemiesNumber": 0,
+     "CurrentHealth": 200},
+    "PreviousLevelProgress": {"LevelNumber": 2, "IsCurrentLevelStarted": true, "DefeatedEnemiesNumber": 4,
+     "CurrentHealth": 150},
     "TotalDefeatedEnemiesNumber": 77
 })";

@@ -67,7 +67,8 @@ void AddTriangles(Geometry& geometry, const Vector3* world, int count, const int
     if (!Overlaps(min, max, boundsMin, boundsMax)) return;
 
     const int base = static_cast<int>(geometry.Vertices.size() / 3);
-    for (int i = 0; i < count; ++i) geometry.Vertices.insert(geometry.Vertices.end(), {world[i].x, world[i].y, world[i].z});
+    for (int i = 0; i < count; ++i)
+        geometry.Vertices.insert(geometry.Vertices.end(), {world[i].x, world[i].y, world[i].z});
     const unsigned char recastArea = RecastArea(area);
     for (std::size_t i = 0; i + 2 < indexCount; i += 3) {
         const int a = indices[i], b = indices[i + 1], c = indices[i + 2];
@@ -128,7 +129,8 @@ struct Footprint {
         if (std::abs(edgeX.y) > tolerance || std::abs(edgeZ.y) > tolerance || std::abs(edgeY.x) > tolerance ||
             std::abs(edgeY.z) > tolerance)
             return false;
-        footprint = {corner, edgeX, edgeZ, std::min(corner.y, corner.y + edgeY.y), std::max(corner.y, corner.y + edgeY.y)};
+        footprint = {corner, edgeX, edgeZ, std::min(corner.y, corner.y + edgeY.y),
+                     std::max(corner.y, corner.y + edgeY.y)};
         return true;
     }
 
@@ -197,8 +199,8 @@ int AddUprightBox(rcContext& context, const NavMeshBuildSource& source, unsigned
             if (!box.Overlaps(solid.bmin[0] + static_cast<float>(x) * solid.cs,
                               solid.bmin[2] + static_cast<float>(z) * solid.cs, solid.cs))
                 continue;
-            Check(rcAddSpan(&context, solid, x, z, static_cast<unsigned short>(bottom), static_cast<unsigned short>(top),
-                            area, mergeClimb),
+            Check(rcAddSpan(&context, solid, x, z, static_cast<unsigned short>(bottom),
+                            static_cast<unsigned short>(top), area, mergeClimb),
                   "rasterising");
             ++added;
         }

@@ -118,7 +118,9 @@ void NavMeshTile::KeepAside(Tile&& tile) {
 
 void NavMeshTile::Retain(std::span<const NavMeshTileKey> keys) {
     const auto before = [](const NavMeshTileKey& a, const NavMeshTileKey& b) { return a.Before(b); };
-    const auto wanted = [&](const Tile& tile) { return std::binary_search(keys.begin(), keys.end(), tile.Key, before); };
+    const auto wanted = [&](const Tile& tile) {
+        return std::binary_search(keys.begin(), keys.end(), tile.Key, before);
+    };
     std::size_t kept = 0;
     for (std::size_t i = 0; i < _tiles.size(); ++i) {
         Tile& tile = _tiles[i];

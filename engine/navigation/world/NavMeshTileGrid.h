@@ -42,8 +42,8 @@ public:
     float TileWidth() const { return _tileWidth; }
 
     // The tiles of the box with its sides moved to the nearest tile edges, row by row, each
-    // with the sources that reach into it; none for a box narrower than a voxel. They are the first keys of `storage`, which only
-    // grows, so that the keys' lists keep their room from one call to the next.
+    // with the sources that reach into it; none for a box narrower than a voxel. They are the first keys of `storage`,
+    // which only grows, so that the keys' lists keep their room from one call to the next.
     std::span<NavMeshTileKey> Cover(NavMeshBounds box, const std::vector<NavMeshBuildSource>& sources,
                                     std::vector<NavMeshTileKey>& storage) const;
     // The most tiles a box of this size covers, wherever it lies.

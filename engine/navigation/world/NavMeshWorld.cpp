@@ -188,7 +188,8 @@ bool NavMeshWorld::CalculatePath(const NavMeshLocation& start, Vector3 target, i
                                               &cornerCount, NavMeshPath::MAX_CORNERS)) ||
         cornerCount == 0)
         return false;
-    for (int i = 0; i < cornerCount; ++i) path._corners.emplace_back(corners[3 * i], corners[3 * i + 1], corners[3 * i + 2]);
+    for (int i = 0; i < cornerCount; ++i)
+        path._corners.emplace_back(corners[3 * i], corners[3 * i + 1], corners[3 * i + 2]);
     path._status = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
     return true;
 }

@@ -21,7 +21,8 @@ std::string_view EnumName(CameraManager::NoiseType value) {
 
 CameraManager::~CameraManager() {
     // The event is static and outlives the scene: a freed manager must not stay subscribed.
-    for (; _subscriptions > 0; --_subscriptions) Events::Player::OnDamageTake.Unsubscribe<&CameraManager::OnDamageTake>(this);
+    for (; _subscriptions > 0; --_subscriptions)
+        Events::Player::OnDamageTake.Unsubscribe<&CameraManager::OnDamageTake>(this);
 }
 
 void CameraManager::Awake() { _vcNoise = _vcam ? _vcam->Noise() : nullptr; }

@@ -42,7 +42,8 @@ void Health::UpdateView() {
         const float t = std::clamp(ratio, 0.0f, 1.0f);
         const engine::Color& lo = _minHealthColor;
         const engine::Color& hi = _maxHealthColor;
-        _fillSprite->SetColor({lo.r + (hi.r - lo.r) * t, lo.g + (hi.g - lo.g) * t, lo.b + (hi.b - lo.b) * t, lo.a + (hi.a - lo.a) * t});
+        _fillSprite->SetColor(
+            {lo.r + (hi.r - lo.r) * t, lo.g + (hi.g - lo.g) * t, lo.b + (hi.b - lo.b) * t, lo.a + (hi.a - lo.a) * t});
     }
 }
 
@@ -55,7 +56,8 @@ void Health::Update() {
     engine::Camera* camera = engine::Camera::Main();
     if (!camera) throw std::runtime_error("Health: there is no main camera for the health bar to face.");
     engine::Transform& holder = GetTransform();
-    holder.SetRotation(engine::Math::LookRotation(camera->GetTransform().Position() - holder.Position(), engine::Vectors::Up));
+    holder.SetRotation(
+        engine::Math::LookRotation(camera->GetTransform().Position() - holder.Position(), engine::Vectors::Up));
 }
 
 void Health::ReadEditorData(const engine::ComponentReader& reader) {
@@ -69,6 +71,7 @@ void Health::ReadEditorData(const engine::ComponentReader& reader) {
     _onDeath.resize(bindings.size());
     for (std::size_t i = 0; i < bindings.size(); ++i) {
         _onDeath[i].Method = bindings[i].Required<std::string>("method");
-        reader.Nested(bindings[i]).LinkObject(bindings[i].Required<std::string>("target"), _onDeath[i].Target, "target");
+        reader.Nested(bindings[i])
+            .LinkObject(bindings[i].Required<std::string>("target"), _onDeath[i].Target, "target");
     }
 }

@@ -38,7 +38,8 @@ void UIPanel::Initialize(SaveData* data) {
 }
 
 void UIPanel::UpdateView() {
-    const LevelProgressData& record = _isInfoForPreviousLevel ? _data->PreviousLevelProgress : _data->CurrentLevelProgress;
+    const LevelProgressData& record =
+        _isInfoForPreviousLevel ? _data->PreviousLevelProgress : _data->CurrentLevelProgress;
     const PlayerProperties* properties = _playerSystem->Properties;
     if (!properties) throw std::logic_error("PlayerSystem has no Properties to take the maximum health from.");
     _levelText->SetText(fmt::format("Level {0}", record.LevelNumber));

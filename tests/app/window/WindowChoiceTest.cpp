@@ -45,7 +45,9 @@ Image ReadPng(const std::string& file) {
     image.Pixels.resize(static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Height));
     for (int y = 0; y < image.Height; ++y)
         for (int x = 0; x < image.Width; ++x) {
-            const stbi_uc* p = png + 4 * (static_cast<std::size_t>(image.Height - 1 - y) * static_cast<std::size_t>(image.Width) + static_cast<std::size_t>(x));
+            const stbi_uc* p =
+                png + 4 * (static_cast<std::size_t>(image.Height - 1 - y) * static_cast<std::size_t>(image.Width) +
+                           static_cast<std::size_t>(x));
             image.Pixels[static_cast<std::size_t>(y * image.Width + x)] = {p[0], p[1], p[2], p[3]};
         }
     stbi_image_free(png);
@@ -62,8 +64,8 @@ TEST(WindowChoice, PlaysALevelToItsEndAndPrintsWhatTheHeadlessRunPrints) {
     const ChildProcess run = RunArena({"--window", "--press-after", "1", "--levels", "1", "--seed", "7", "--assets",
                                        assets.AssetsFolder().string(), "--data-dir", Folder("data")});
     EXPECT_EQ(run.ExitCode, 0) << run.Err;
-    for (const char* line : {"Panel FirstStart: Level 1 | defeated 0 | total 0 | health 200 / 200", "Level 1 starts", "HUD 00:02",
-                             "Countdown over", "Level 1 won"})
+    for (const char* line : {"Panel FirstStart: Level 1 | defeated 0 | total 0 | health 200 / 200", "Level 1 starts",
+                             "HUD 00:02", "Countdown over", "Level 1 won"})
         EXPECT_TRUE(Has(run.Out, line)) << line << "\nin:\n" << run.Out;
     EXPECT_NE(run.Out.find("Panel Won: Level 2 |"), std::string::npos) << run.Out;
 }
@@ -71,8 +73,8 @@ TEST(WindowChoice, PlaysALevelToItsEndAndPrintsWhatTheHeadlessRunPrints) {
 TEST(WindowChoice, AScreenshotIsThePictureTheWindowShows) {
     WindowWorld world;
     const std::string file = Folder("shot") + "/shot.png";
-    const ChildProcess run = RunArena({"--screenshot", file, "--frames", "30", "--quiet", "--assets", world.AssetsFolder().string(),
-                                       "--data-dir", Folder("data")});
+    const ChildProcess run = RunArena({"--screenshot", file, "--frames", "30", "--quiet", "--assets",
+                                       world.AssetsFolder().string(), "--data-dir", Folder("data")});
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
     const Image shot = ReadPng(file);
     ASSERT_GT(shot.Width, 0) << stbi_failure_reason();
@@ -97,15 +99,17 @@ TEST(WindowChoice, AGameThatCannotGoOnShowsWhyInTheWindowAndExits1) {
     TestAssets assets;
     std::filesystem::remove(assets.AssetsFolder() / "Resources/Data/Levels/Level_1.json");
     const std::string file = Folder("shot") + "/shot.png";
-    const ChildProcess run = RunArena({"--screenshot", file, "--frames", "600", "--press-after", "0.5", "--quiet", "--assets",
-                                       assets.AssetsFolder().string(), "--data-dir", Folder("data")});
+    const ChildProcess run = RunArena({"--screenshot", file, "--frames", "600", "--press-after", "0.5", "--quiet",
+                                       "--assets", assets.AssetsFolder().string(), "--data-dir", Folder("data")});
     EXPECT_EQ(run.ExitCode, 1);
     const std::size_t last = run.Err.rfind("\narena: ");
     ASSERT_NE(last, std::string::npos) << run.Err;
     EXPECT_NE(run.Err.find("Level_1", last), std::string::npos) << run.Err;
     const Image shot = ReadPng(file);
     ASSERT_GT(shot.Width, 0) << stbi_failure_reason();
-    EXPECT_GT(CountColour(shot, CanvasRenderer::NoticeMessageArea(shot.Width, shot.Height), {1.0f, 1.0f, 1.0f, 1.0f}, 0.1f), 200)
+    EXPECT_GT(
+        CountColour(shot, CanvasRenderer::NoticeMessageArea(shot.Width, shot.Height), {1.0f, 1.0f, 1.0f, 1.0f}, 0.1f),
+        200)
         << "no message on the screen";
 }
 
@@ -156,7 +160,9 @@ TEST(WindowChoice, AScreenshotThatCannotBeWrittenIsAnErrorNamingTheFile) {
     const Case cases[] = {
         {"a full device", {}, "/dev/full", "No space left on device"},
         {"a file that takes no writes", {}, "/proc/version", "Input/output error"},
-        {"a file size limit, which cut the picture short", {"/usr/bin/prlimit", "--fsize=4096", "--"}, folder + "/cut.png",
+        {"a file size limit, which cut the picture short",
+         {"/usr/bin/prlimit", "--fsize=4096", "--"},
+         folder + "/cut.png",
          "File too large"},
     };
     WindowWorld world;
@@ -164,8 +170,8 @@ TEST(WindowChoice, AScreenshotThatCannotBeWrittenIsAnErrorNamingTheFile) {
         SCOPED_TRACE(c.Name);
         std::vector<std::string> command = c.Launcher;
         command.push_back(ARENA_EXECUTABLE);
-        command.insert(command.end(), {"--screenshot", c.File, "--frames", "3", "--quiet", "--assets", world.AssetsFolder().string(),
-                                       "--data-dir", Folder("data")});
+        command.insert(command.end(), {"--screenshot", c.File, "--frames", "3", "--quiet", "--assets",
+                                       world.AssetsFolder().string(), "--data-dir", Folder("data")});
         const ChildProcess run = ChildProcess::Run("/usr/bin/env", command, {});
         EXPECT_EQ(run.ExitCode, 1) << run.Err;
         const std::vector<std::string> lines = LinesOf(run.Err);
@@ -195,8 +201,8 @@ TEST(WindowChoice, SaysWhichDriverItGotOrWhyItGotNone) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         std::vector<std::string> command = c.Environment;
-        command.insert(command.end(), {ARENA_EXECUTABLE, "--screenshot", Folder("shot") + "/shot.png", "--frames", "3", "--assets",
-                                       assets.AssetsFolder().string(), "--data-dir", Folder("data")});
+        command.insert(command.end(), {ARENA_EXECUTABLE, "--screenshot", Folder("shot") + "/shot.png", "--frames", "3",
+                                       "--assets", assets.AssetsFolder().string(), "--data-dir", Folder("data")});
         const ChildProcess run = ChildProcess::Run("/usr/bin/env", command, {});
         EXPECT_EQ(run.ExitCode, c.ExitCode) << run.Err;
         EXPECT_EQ(run.Err.find("X Error of failed request"), std::string::npos) << run.Err;
@@ -207,14 +213,16 @@ TEST(WindowChoice, SaysWhichDriverItGotOrWhyItGotNone) {
         const std::vector<std::string> lines = LinesOf(run.Err);
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.back().rfind(c.Said, 0), 0u) << lines.back();
-        EXPECT_NE(lines.back().find("install Mesa's drivers (Debian: libgl1-mesa-dri libglx-mesa0 libegl-mesa0)"), std::string::npos)
+        EXPECT_NE(lines.back().find("install Mesa's drivers (Debian: libgl1-mesa-dri libglx-mesa0 libegl-mesa0)"),
+                  std::string::npos)
             << lines.back();
     }
 }
 
 TEST(WindowChoice, WithoutADisplayTheGamePlaysHeadlessAndSaysSo) {
     TestAssets assets;
-    const ChildProcess run = RunArena({"--levels", "1", "--assets", assets.AssetsFolder().string(), "--data-dir", Folder("data")}, true);
+    const ChildProcess run =
+        RunArena({"--levels", "1", "--assets", assets.AssetsFolder().string(), "--data-dir", Folder("data")}, true);
     EXPECT_EQ(run.ExitCode, 0) << run.Err;
     EXPECT_TRUE(Has(run.Err, "No display (DISPLAY or WAYLAND_DISPLAY is not set): playing headless")) << run.Err;
     EXPECT_TRUE(Has(run.Out, "Level 1 won")) << run.Out;

@@ -123,7 +123,8 @@ TEST(WindowView, TheStickFollowsTheFingerThatPressedIt) {
     const auto* stick = world.Object("UI/Stick").GetComponent<EnhancedOnScreenControls::EnhancedOnScreenStick>();
     const float range = stick->MovementRange() * Canvas::FindInParents(stick->GetGameObject())->ScaleFactor();
     const Vector2 centre = WindowWorld::ScreenCentre(world.RectOf("UI/Stick/Background"));
-    const Vector2 elsewhere{0.7f * static_cast<float>(world.GetWindow().Width()), 0.5f * static_cast<float>(world.GetWindow().Height())};
+    const Vector2 elsewhere{0.7f * static_cast<float>(world.GetWindow().Width()),
+                            0.5f * static_cast<float>(world.GetWindow().Height())};
     const Window& window = world.GetWindow();
 
     PushFinger(window, SDL_FINGERDOWN, 41, centre);
@@ -261,7 +262,9 @@ const BannerView* ShownBanner() {
     return nullptr;
 }
 
-Color ColourOf(Pixel p) { return {static_cast<float>(p.r) / 255.0f, static_cast<float>(p.g) / 255.0f, static_cast<float>(p.b) / 255.0f, 1.0f}; }
+Color ColourOf(Pixel p) {
+    return {static_cast<float>(p.r) / 255.0f, static_cast<float>(p.g) / 255.0f, static_cast<float>(p.b) / 255.0f, 1.0f};
+}
 
 // Where the game's own elements lie on the screen, which the banner must leave clear.
 const char* const CLEAR_OF_THE_BANNER[] = {
@@ -320,7 +323,8 @@ TEST(WindowView, WithTheBannerUpTheStickStillTakesPressesAndAPressOnTheBannerIsT
     EXPECT_EQ(MobileAds::Current().ActivityLines().back(), "Clicked Banner test-banner");
     PushMouse(world.GetWindow(), SDL_MOUSEBUTTONDOWN, banner.Center());
     ASSERT_TRUE(world.Step());
-    EXPECT_FALSE(EventSystem::Current().IsPressed(PointerInput::MOUSE_POINTER)) << "the game took a press on the banner";
+    EXPECT_FALSE(EventSystem::Current().IsPressed(PointerInput::MOUSE_POINTER))
+        << "the game took a press on the banner";
     PushMouse(world.GetWindow(), SDL_MOUSEBUTTONUP, banner.Center());
 
     const auto* player = world.Scene().FindObjectOfType<PlayerSystem>();
@@ -372,7 +376,9 @@ TEST(WindowView, AnInterstitialCoversEverythingAfterAWonPanelAndItsCloseButtonTa
     EXPECT_TRUE(IsColour(PixelAt(world.Screen(), At(card, 0.05f, 0.05f)), cardColour));
     ASSERT_TRUE(world.Step());
     const std::vector<std::string> lines = world.Log().Lines();
-    const auto at = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) - lines.begin(); };
+    const auto at = [&](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) - lines.begin();
+    };
     EXPECT_LT(at("Showing interstitial ad."), at("Interstitial ad full screen content opened."));
     EXPECT_LT(at("Interstitial ad full screen content opened."), at("Interstitial ad paid 1000 USD."));
     EXPECT_LT(at("Interstitial ad paid 1000 USD."), at("Interstitial ad full screen content closed."));
@@ -474,7 +480,10 @@ TEST(WindowView, ClosingTheWindowSavesAndEndsTheRunWithExitCode0) {
         std::int64_t lastFrame = 0;
         ScriptedView scripted{view, [&](Engine&, std::int64_t frame) {
                                   lastFrame = frame;
-                                  if (closedAt || !ServiceLocator::Resolve<SaveSystem>()->Data()->CurrentLevelProgress.IsCurrentLevelStarted) return;
+                                  if (closedAt || !ServiceLocator::Resolve<SaveSystem>()
+                                                       ->Data()
+                                                       ->CurrentLevelProgress.IsCurrentLevelStarted)
+                                      return;
                                   ServiceLocator::Resolve<SaveSystem>()->Data()->TotalDefeatedEnemiesNumber = 55;
                                   c.Close(window);
                                   closedAt = frame;
@@ -508,8 +517,9 @@ TEST(WindowView, AGameThatCannotGoOnShowsWhyUntilTheWindowIsClosed) {
                               shown = reason;
                               view.DrawFailure(reason);
                               const Image picture = window.ReadPixels();
-                              written = CountColour(picture, CanvasRenderer::NoticeMessageArea(picture.Width, picture.Height),
-                                                    {1.0f, 1.0f, 1.0f, 1.0f}, 0.1f);
+                              written =
+                                  CountColour(picture, CanvasRenderer::NoticeMessageArea(picture.Width, picture.Height),
+                                              {1.0f, 1.0f, 1.0f, 1.0f}, 0.1f);
                               PushQuit();
                           }};
     std::ostringstream out;

@@ -45,7 +45,9 @@ struct AdEventJournal {
         ad.OnAdFullScreenContentClosed.Add<&AdEventJournal::Closed>(this);
         ad.OnAdFullScreenContentFailed.Add<&AdEventJournal::Failed>(this);
     }
-    void Note(const std::string& what) { Lines.push_back(fmt::format("{} @{}", what, Engine->GetClock().FrameCount())); }
+    void Note(const std::string& what) {
+        Lines.push_back(fmt::format("{} @{}", what, Engine->GetClock().FrameCount()));
+    }
     void Paid(const engine::AdValue& value) { Note(fmt::format("Paid {} {}", value.Value, value.CurrencyCode)); }
     void Impression() { Note("Impression"); }
     void Clicked() { Note("Clicked"); }

@@ -397,8 +397,8 @@ TEST_F(MobileAdsOnScreen, ARewardedAdGrantsItsRewardJustBeforeClosing) {
     w.RunFrames(1);
     w.ads.Press(closeButton);
     w.RunFrames(1);
-    EXPECT_EQ(journal.Lines, (Lines{At("Opened", 1), At("Impression", 1), At("Paid 2500 EUR", 1), At("Rewarded coins 5", 2),
-                                    At("Closed", 2)}));
+    EXPECT_EQ(journal.Lines, (Lines{At("Opened", 1), At("Impression", 1), At("Paid 2500 EUR", 1),
+                                    At("Rewarded coins 5", 2), At("Closed", 2)}));
 }
 
 TEST_F(MobileAdsOnScreen, ADestroyedAdLeavesTheScreenWithoutClosing) {
@@ -467,8 +467,9 @@ TEST(AdSizeAdaptive, FollowsTheScreenThatShowsTheAdsInItsPoints) {
                                                                 {{1280, 720, 1.0f}, {1280, 90}}};
     for (const auto& [screen, expected] : cases) {
         w.ads.SetScreen(screen);
-        EXPECT_EQ(engine::AdSize::GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(engine::AdSize::FULL_WIDTH),
-                  expected)
+        EXPECT_EQ(
+            engine::AdSize::GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(engine::AdSize::FULL_WIDTH),
+            expected)
             << screen.PixelWidth << " x " << screen.PixelHeight;
     }
 }
@@ -496,12 +497,14 @@ TEST_P(BannerPlace, FollowsItsPositionAndTheScreensDensity) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BannerPlace,
-    ::testing::Values(PlaceCase{"BottomAcrossTheScreen", {540, 960, 1.0f}, {540, 81}, engine::AdPosition::Bottom, {{0, 0}, {540, 81}}},
-                      PlaceCase{"TwoPixelsAPoint", {1080, 1920, 2.0f}, {540, 81}, engine::AdPosition::Bottom, {{0, 0}, {1080, 162}}},
-                      PlaceCase{"NarrowerCentered", {600, 800, 1.0f}, {320, 50}, engine::AdPosition::Bottom, {{140, 0}, {320, 50}}},
-                      PlaceCase{"TopRight", {600, 800, 1.0f}, {320, 50}, engine::AdPosition::TopRight, {{280, 750}, {320, 50}}},
-                      PlaceCase{"Center", {600, 800, 1.0f}, {320, 50}, engine::AdPosition::Center, {{140, 375}, {320, 50}}},
-                      PlaceCase{"WiderThanTheScreen", {300, 480, 1.0f}, {540, 81}, engine::AdPosition::Bottom, {{0, 0}, {300, 81}}}),
+    ::testing::Values(
+        PlaceCase{
+            "BottomAcrossTheScreen", {540, 960, 1.0f}, {540, 81}, engine::AdPosition::Bottom, {{0, 0}, {540, 81}}},
+        PlaceCase{"TwoPixelsAPoint", {1080, 1920, 2.0f}, {540, 81}, engine::AdPosition::Bottom, {{0, 0}, {1080, 162}}},
+        PlaceCase{"NarrowerCentered", {600, 800, 1.0f}, {320, 50}, engine::AdPosition::Bottom, {{140, 0}, {320, 50}}},
+        PlaceCase{"TopRight", {600, 800, 1.0f}, {320, 50}, engine::AdPosition::TopRight, {{280, 750}, {320, 50}}},
+        PlaceCase{"Center", {600, 800, 1.0f}, {320, 50}, engine::AdPosition::Center, {{140, 375}, {320, 50}}},
+        PlaceCase{"WiderThanTheScreen", {300, 480, 1.0f}, {540, 81}, engine::AdPosition::Bottom, {{0, 0}, {300, 81}}}),
     [](const auto& info) { return info.param.Name; });
 
 // A press on a banner is its click, which comes as its other events do; presses elsewhere, or
@@ -608,7 +611,8 @@ TEST(AdsConfigurationRead, ReadsTheServiceAndUnitsStartFromTheDefault) {
         "AdUnits": {
             "broken": { "LoadError": { "Code": 2, "Message": "Network error." }, "CallbackFault": "AdWithError",
                         "ShowError": { "Code": 4, "Domain": "d", "Message": "m" }, "ShowDuration": 3,
-                        "Revenue": { "Value": 7, "CurrencyCode": "EUR" }, "GrantedReward": { "Type": "gems", "Amount": 2.5 } }
+                        "Revenue": { "Value": 7, "CurrencyCode": "EUR" }, "GrantedReward": { "Type": "gems",
+                         "Amount": 2.5 } }
         }
     })");
     const AdsConfiguration c = AdsConfiguration::Read(engine::AssetReader{json, "Ads.json"});

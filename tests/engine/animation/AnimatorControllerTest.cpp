@@ -63,14 +63,17 @@ TEST(AnimatorControllerTest, MalformedAssetsNameTheFileAndTheField) {
          "field 'parameters[1].name' repeats parameter 'A'"},
         {R"("parameters": [{"name": "A", "kind": "trigger", "default": true}])",
          "field 'parameters[0].default' is not allowed on a trigger, which always starts reset"},
-        {R"("parameters": [{"name": "A", "kind": "int", "default": 1.5}])", "field 'parameters[0].default' must be an integer"},
-        {R"("parameters": [{"name": "A", "kind": "bool", "default": 1}])", "field 'parameters[0].default' must be true or false"},
+        {R"("parameters": [{"name": "A", "kind": "int", "default": 1.5}])",
+         "field 'parameters[0].default' must be an integer"},
+        {R"("parameters": [{"name": "A", "kind": "bool", "default": 1}])",
+         "field 'parameters[0].default' must be true or false"},
         {R"("clips": [{"name": "A", "length": -1}])", "field 'clips[0].length' must not be negative"},
         {R"("clips": [{"name": "A"}])", "field 'clips[0].length' is missing"},
     };
     for (const Case& c : cases) {
         AssetFolder assets;
-        const std::string file = assets.Write("Animation/Bad", std::string{R"({"type": "AnimatorController", )"} + c.Body + "}");
+        const std::string file =
+            assets.Write("Animation/Bad", std::string{R"({"type": "AnimatorController", )"} + c.Body + "}");
         EXPECT_EQ(ThrownMessage<AssetError>([] { Resources::Load<AnimatorController>("Animation/Bad"); }),
                   file + ": " + c.Message)
             << c.Body;
@@ -84,7 +87,8 @@ TEST(AnimatorControllerTest, ReadsStatesWithTheirNamesResolved) {
                        {"name": "Kind", "kind": "int"}, {"name": "Down", "kind": "bool"}],
         "clips": [{"name": "Idle", "length": 1}, {"name": "Run", "length": 1}, {"name": "Run", "length": 2}],
         "states": [{"name": "Idle"},
-                   {"name": "Run", "clip": "Run", "speed": "Pace", "trigger": "Go", "when": {"Kind": -2, "Down": false}},
+                   {"name": "Run", "clip": "Run", "speed": "Pace", "trigger": "Go", "when": {"Kind": -2,
+                    "Down": false}},
                    {"name": "Down", "when": {"Down": true}, "final": true}]})");
     const AnimatorController* controller = Resources::Load<AnimatorController>("Animation/Test");
     ASSERT_NE(controller, nullptr);
@@ -132,7 +136,8 @@ TEST(AnimatorControllerTest, MalformedStatesNameTheFileAndTheField) {
             "parameters": [{"name": "Pace", "kind": "float"}, {"name": "Go", "kind": "trigger"},
                            {"name": "Kind", "kind": "int"}, {"name": "Down", "kind": "bool"}],
             "clips": [{"name": "Walk", "length": 1}], "states": )"} + c.States + "}");
-        EXPECT_EQ(ThrownMessage<AssetError>([] { Resources::Load<AnimatorController>("Animation/Bad"); }), file + ": " + c.Message)
+        EXPECT_EQ(ThrownMessage<AssetError>([] { Resources::Load<AnimatorController>("Animation/Bad"); }),
+                  file + ": " + c.Message)
             << c.States;
     }
 }
@@ -144,12 +149,16 @@ TEST(AnimatorControllerTest, CodeBuiltControllersRejectRepeatedNamesAndNegativeL
     EXPECT_NO_THROW(AnimatorController({}, {{"Clip", 0.0f}, {"Clip", 1.0f}}));
 
     const Parameters parameters{{"Go", Type::Trigger}, {"Pace", Type::Float}};
-    const auto state = [](const char* name, int clip, int speed, int trigger) { return AnimatorState{name, 0, clip, speed, trigger, {}, false}; };
-    EXPECT_THROW(AnimatorController(parameters, {}, {state("A", -1, -1, -1), state("A", -1, -1, 0)}), std::invalid_argument);
+    const auto state = [](const char* name, int clip, int speed, int trigger) {
+        return AnimatorState{name, 0, clip, speed, trigger, {}, false};
+    };
+    EXPECT_THROW(AnimatorController(parameters, {}, {state("A", -1, -1, -1), state("A", -1, -1, 0)}),
+                 std::invalid_argument);
     EXPECT_THROW(AnimatorController(parameters, {}, {state("A", 0, -1, -1)}), std::invalid_argument);
     EXPECT_THROW(AnimatorController(parameters, {}, {state("A", -1, 0, -1)}), std::invalid_argument);
     EXPECT_THROW(AnimatorController(parameters, {}, {state("A", -1, -1, 1)}), std::invalid_argument);
-    EXPECT_THROW(AnimatorController(parameters, {}, {AnimatorState{"A", 0, -1, -1, -1, {{1, 0}}, false}}), std::invalid_argument);
+    EXPECT_THROW(AnimatorController(parameters, {}, {AnimatorState{"A", 0, -1, -1, -1, {{1, 0}}, false}}),
+                 std::invalid_argument);
     const AnimatorController built(parameters, {{"Clip", 1.0f}}, {state("A", 0, 1, 0)});
     EXPECT_EQ(built.States()[0].NameHash, Animator::StringToHash("A"));
 }

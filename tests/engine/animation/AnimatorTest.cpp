@@ -78,7 +78,8 @@ TEST_F(AnimatorTest, HashesAreStableDistinctAndCaseSensitive) {
                                          "Die", "Attack1_Speed", "Attack2_Speed", "attack"};
     for (std::size_t i = 0; i < names.size(); ++i)
         for (std::size_t j = i + 1; j < names.size(); ++j)
-            EXPECT_NE(Animator::StringToHash(names[i]), Animator::StringToHash(names[j])) << names[i] << " " << names[j];
+            EXPECT_NE(Animator::StringToHash(names[i]), Animator::StringToHash(names[j]))
+                << names[i] << " " << names[j];
 }
 
 TEST_F(AnimatorTest, TriggersStaySetUntilResetAndAnnounceEverySet) {
@@ -135,12 +136,14 @@ TEST_F(AnimatorTest, AnUnknownParameterOrAnotherKindWarnsAndChangesNothing) {
     const int missingHash = Animator::StringToHash("Missing");
     const std::vector<Case> cases{
         {[](Animator& a) { a.SetFloat("Missing", 1.0f); }, "Parameter 'Missing' does not exist."},
-        {[&](Animator& a) { a.SetFloat(missingHash, 1.0f); }, "Parameter 'Hash " + std::to_string(missingHash) + "' does not exist."},
+        {[&](Animator& a) { a.SetFloat(missingHash, 1.0f); },
+         "Parameter 'Hash " + std::to_string(missingHash) + "' does not exist."},
         {[](Animator& a) { a.SetTrigger("speed"); }, "Parameter 'speed' does not exist."},
         {[](Animator& a) { a.ResetTrigger("Missing"); }, "Parameter 'Missing' does not exist."},
         {[](Animator& a) { a.SetFloat("Kind", 1.0f); }, "Parameter 'Kind' is of type int, not float."},
         {[](Animator& a) { a.SetInteger("Speed", 1); }, "Parameter 'Speed' is of type float, not int."},
-        {[](Animator& a) { a.SetBool(Animator::StringToHash("Speed"), false); }, "Parameter 'Speed' is of type float, not bool."},
+        {[](Animator& a) { a.SetBool(Animator::StringToHash("Speed"), false); },
+         "Parameter 'Speed' is of type float, not bool."},
         {[](Animator& a) { a.SetTrigger("Alive"); }, "Parameter 'Alive' is of type bool, not trigger."},
         {[](Animator& a) { a.SetBool("Hit", true); }, "Parameter 'Hit' is of type trigger, not bool."},
         {[](Animator& a) { EXPECT_EQ(a.GetInteger("Missing"), 0); }, "Parameter 'Missing' does not exist."},
@@ -261,7 +264,8 @@ TEST_F(AnimatorStates, AWriteThatMakesTheConditionsHoldEntersAFinalStateThatOnly
 }
 
 TEST_F(AnimatorStates, AControllerWithoutStatesHasNoState) {
-    assets.Write("Animation/Plain", R"({"type": "AnimatorController", "parameters": [{"name": "Strike", "kind": "trigger"}]})");
+    assets.Write("Animation/Plain",
+                 R"({"type": "AnimatorController", "parameters": [{"name": "Strike", "kind": "trigger"}]})");
     animator.SetController(Resources::Load<AnimatorController>("Animation/Plain"));
     animator.SetTrigger("Strike");
     EXPECT_EQ(animator.CurrentStateInfo().State, nullptr);
@@ -277,7 +281,8 @@ TEST(AnimationComponentsTest, TheAssemblerBuildsAnAnimatorWithItsController) {
         "clips": [{"name": "Idle", "length": 2}]})");
     RegisterAnimationComponents();
 
-    const Json tree = Json::parse(R"({"name": "Hero", "components": [{"type": "Animator", "controller": "Animation/Hero"}]})");
+    const Json tree =
+        Json::parse(R"({"name": "Hero", "components": [{"type": "Animator", "controller": "Animation/Hero"}]})");
     GameObject& hero = SceneAssembler::BuildTree(engine.GetScene(), tree, "Hero.json", nullptr);
     auto* animator = hero.GetComponent<Animator>();
     ASSERT_NE(animator, nullptr);
@@ -286,7 +291,8 @@ TEST(AnimationComponentsTest, TheAssemblerBuildsAnAnimatorWithItsController) {
     ASSERT_EQ(animator->AnimationClips().size(), 1u);
     EXPECT_EQ(animator->AnimationClips()[0].Name, "Idle");
 
-    const Json broken = Json::parse(R"({"name": "Other", "components": [{"type": "Animator", "controller": "Animation/None"}]})");
+    const Json broken =
+        Json::parse(R"({"name": "Other", "components": [{"type": "Animator", "controller": "Animation/None"}]})");
     const std::string message = ThrownMessage<AssetError>(
         [&] { SceneAssembler::BuildTree(engine.GetScene(), broken, "Other.json", nullptr); });
     EXPECT_NE(message.find("names no AnimatorController asset at 'Animation/None'"), std::string::npos) << message;

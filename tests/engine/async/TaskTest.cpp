@@ -98,7 +98,8 @@ TEST_F(TaskTest, CancelledWaitEndsSilentlyOnTheNextFrame) {
     EXPECT_FALSE(engine.GetScheduler().HasWaits());
 }
 
-FireAndForget NoteEnd(std::vector<std::string>& journal, std::string name, float seconds, CancellationToken token = {}) {
+FireAndForget NoteEnd(std::vector<std::string>& journal, std::string name, float seconds,
+                      CancellationToken token = {}) {
     try {
         co_await Delay(seconds, token);
         journal.push_back(name);
@@ -133,8 +134,8 @@ TEST_F(TaskTest, CancellingSomeWaitsLeavesTheOthersOnTime) {
         ended.push_back(fmt::format("{}:{}", frame, fmt::join(journal, ",")));
         journal.clear();
     }
-    EXPECT_EQ(ended, (std::vector<std::string>{"1:7 cancelled,1 cancelled,11 cancelled,5 cancelled", "2:2", "3:3", "4:4", "5:",
-                                               "6:6", "7:", "8:8", "9:9", "10:10", "11:", "12:12"}));
+    EXPECT_EQ(ended, (std::vector<std::string>{"1:7 cancelled,1 cancelled,11 cancelled,5 cancelled", "2:2", "3:3",
+                                               "4:4", "5:", "6:6", "7:", "8:8", "9:9", "10:10", "11:", "12:12"}));
     EXPECT_FALSE(engine.GetScheduler().HasWaits());
 }
 

@@ -118,8 +118,8 @@ TEST(InputAction, UpdatesBeforeTheComponentsOfTheFrame) {
     InputSystem::Current().SetControlValue(PATH, {0, 0});
     engine.Tick(DT);
     engine.Tick(DT);
-    EXPECT_EQ(probe.seen, (std::vector{InputActionPhase::Waiting, InputActionPhase::Performed, InputActionPhase::Canceled,
-                                       InputActionPhase::Waiting}));
+    EXPECT_EQ(probe.seen, (std::vector{InputActionPhase::Waiting, InputActionPhase::Performed,
+                                       InputActionPhase::Canceled, InputActionPhase::Waiting}));
 }
 
 TEST(InputAction, HandlerThatDisablesTheActionEndsItsUpdate) {

@@ -160,7 +160,8 @@ TEST(MathLookRotation, DirectionParallelToUpStillLooksAlongIt) {
 TEST(MathLookRotation, AboutTheWorldsUpAgreesWithAnyOtherUpOfThatDirection) {
     std::mt19937 random{11};
     std::uniform_real_distribution<float> coordinate(-5.0f, 5.0f);
-    std::vector<Vector3> directions{{0.0f, 0.0f, -1.0f}, {1e-3f, 1.0f, 0.0f}, {0.0f, -2.0f, 1e-4f}, {-3.0f, 0.0f, -1e-6f}};
+    std::vector<Vector3> directions{
+        {0.0f, 0.0f, -1.0f}, {1e-3f, 1.0f, 0.0f}, {0.0f, -2.0f, 1e-4f}, {-3.0f, 0.0f, -1e-6f}};
     for (int i = 0; i < 200; ++i) directions.push_back({coordinate(random), coordinate(random), coordinate(random)});
     for (const Vector3& direction : directions) {
         SCOPED_TRACE(::testing::PrintToString(std::vector<float>{direction.x, direction.y, direction.z}));

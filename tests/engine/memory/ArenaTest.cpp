@@ -45,8 +45,9 @@ protected:
     static std::vector<const void*> MemoryOf(GameObject& root) {
         auto& holder = *root.GetComponent<Holder>();
         GameObject& part = root.GetTransform().GetChild(0)->GetGameObject();
-        return {&root, &root.GetTransform(), &holder, holder.Parts.get(), holder.Parts->data(), root.Components().data(),
-                &part, &part.GetTransform()};
+        return {
+            &root, &root.GetTransform(), &holder, holder.Parts.get(), holder.Parts->data(), root.Components().data(),
+            &part, &part.GetTransform()};
     }
 
     Engine engine;

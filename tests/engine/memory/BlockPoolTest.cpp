@@ -47,7 +47,8 @@ TEST(BlockPoolTest, BlocksOfSeveralChunksNeitherOverlapNorLoseAlignmentAndComeBa
         blocks.push_back(block);
     }
     for (std::size_t i = 0; i < COUNT; ++i)
-        for (std::size_t byte = 0; byte < SIZE; ++byte) ASSERT_EQ(blocks[i][byte], i % 251) << "block " << i << " was overwritten";
+        for (std::size_t byte = 0; byte < SIZE; ++byte)
+            ASSERT_EQ(blocks[i][byte], i % 251) << "block " << i << " was overwritten";
 
     const std::set<unsigned char*> first(blocks.begin(), blocks.end());
     for (unsigned char* block : blocks) BlockPool::Free(block, SIZE);

@@ -286,7 +286,8 @@ TEST(NavMeshAgent, StandsAtTheMeshsHeightInEveryFrame) {
     world.AddGround(-12, -4, 0, 4);
     GameObject& slope = world.Scene().CreateGameObject("Slope", world.Root);
     // 8 degrees, rising towards +x from the ground's edge.
-    slope.GetTransform().SetPosition({8.0f, 8.0f * std::tan(glm::radians(8.0f)) - 0.5f / std::cos(glm::radians(8.0f)), 0.0f});
+    slope.GetTransform().SetPosition(
+        {8.0f, 8.0f * std::tan(glm::radians(8.0f)) - 0.5f / std::cos(glm::radians(8.0f)), 0.0f});
     slope.GetTransform().SetRotation(Math::Euler(0.0f, 0.0f, 8.0f));
     slope.AddComponent<NavMeshSourceBox>().SetSize({16.0f, 1.0f, 8.0f});
     world.Build({{0, 0, 0}, {30, 8, 10}});

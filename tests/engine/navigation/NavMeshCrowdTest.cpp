@@ -45,7 +45,8 @@ public:
         float deepest = 0.0f;
         for (std::size_t i = 0; i < _agents.size(); ++i)
             for (std::size_t j = i + 1; j < _agents.size(); ++j)
-                deepest = std::max(deepest, _agents[i]->Radius() + _agents[j]->Radius() - Apart(*_agents[i], *_agents[j]));
+                deepest =
+                    std::max(deepest, _agents[i]->Radius() + _agents[j]->Radius() - Apart(*_agents[i], *_agents[j]));
         return deepest;
     }
 
@@ -165,7 +166,8 @@ TEST(NavMeshCrowd, AMoreImportantAgentWalksItsWayAndTheOtherMakesWayOverTheMesh)
         for (int frame = 1; frame <= 150; ++frame) {
             walker.SetVelocity(c.Velocity);
             world.Engine.Tick(NavigationWorld::DT);
-            EXPECT_NEAR(CrowdWorld::At(walker).x, from.x + c.Velocity.x * NavigationWorld::DT * static_cast<float>(frame), 1e-3f);
+            EXPECT_NEAR(CrowdWorld::At(walker).x,
+                        from.x + c.Velocity.x * NavigationWorld::DT * static_cast<float>(frame), 1e-3f);
             deepest = std::max(deepest, world.DeepestOverlap());
             ASSERT_TRUE(waiting.IsOnNavMesh());
             ASSERT_LE(std::abs(CrowdWorld::At(waiting).z), 9.5f + 1e-3f);

@@ -69,7 +69,8 @@ TEST_F(NavMeshTileGridTest, TheBoxSidesMoveToTheNearestTileEdgesAndTilesComeRowB
         SCOPED_TRACE(c.Name);
         const std::span<NavMeshTileKey> tiles = Cover(c.Center, c.Size);
         EXPECT_EQ(PlacesOf(tiles), c.Tiles);
-        EXPECT_TRUE(std::is_sorted(tiles.begin(), tiles.end(), [](const auto& a, const auto& b) { return a.Before(b); }));
+        EXPECT_TRUE(
+            std::is_sorted(tiles.begin(), tiles.end(), [](const auto& a, const auto& b) { return a.Before(b); }));
     }
 }
 
@@ -153,7 +154,8 @@ TEST_F(NavMeshTileGridTest, NoPlacementOfABoxCoversMoreTilesThanMostCoveredSays)
         const int most = grid.MostCovered(size);
         int largest = 0;
         for (float x = -8; x < 8; x += 0.37f)
-            for (float z = -8; z < 8; z += 0.41f) largest = std::max(largest, static_cast<int>(Cover({x, 0, z}, size).size()));
+            for (float z = -8; z < 8; z += 0.41f)
+                largest = std::max(largest, static_cast<int>(Cover({x, 0, z}, size).size()));
         EXPECT_LE(largest, most) << size.x << " x " << size.z;
         EXPECT_GT(largest, 0);
     }

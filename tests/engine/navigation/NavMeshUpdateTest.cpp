@@ -27,7 +27,8 @@ std::uint64_t PolygonAt(NavigationWorld& world, Vector3 point) {
 
 std::uint64_t TilesBuiltBy(NavigationWorld& world, NavMeshBounds box, const NavMeshBuildSettings& settings) {
     const std::uint64_t before = world.Navigation().TileBuildCount();
-    NavMeshBuildOperation operation = NavMeshBuilder::UpdateNavMeshDataAsync(world.Data, settings, world.Sources(), box);
+    NavMeshBuildOperation operation =
+        NavMeshBuilder::UpdateNavMeshDataAsync(world.Data, settings, world.Sources(), box);
     EXPECT_TRUE(world.TickUntilDone(operation));
     return world.Navigation().TileBuildCount() - before;
 }
@@ -127,7 +128,8 @@ TEST(NavMeshUpdate, OnlyTheTilesDroppedLatelyAreKeptAside) {
     // A box a little wider than a tile, over tile (2k, 0) alone; its mesh has room for 16
     // tiles, and keeps as many aside.
     const auto box = [](int k) {
-        return NavMeshBounds{{(2.0f * static_cast<float>(k) + 0.5f) * TILE, 0, 0.5f * TILE}, {1.2f * TILE, 1, 1.2f * TILE}};
+        return NavMeshBounds{{(2.0f * static_cast<float>(k) + 0.5f) * TILE, 0, 0.5f * TILE},
+                             {1.2f * TILE, 1, 1.2f * TILE}};
     };
     EXPECT_EQ(TilesBuiltBy(world, box(0), world.Settings), 1u);
     for (int k = 1; k <= 20; ++k) EXPECT_EQ(TilesBuiltBy(world, box(k), world.Settings), 1u) << k;
@@ -185,7 +187,8 @@ TEST(NavMeshUpdate, AfterManyUpdatesTheMeshIsTheOneAWholeBuildMakes) {
         if (step % 4 == 3) {
             Transform* nearest = pillars.front();
             for (Transform* pillar : pillars)
-                if (Math::Distance(pillar->Position(), centre) < Math::Distance(nearest->Position(), centre)) nearest = pillar;
+                if (Math::Distance(pillar->Position(), centre) < Math::Distance(nearest->Position(), centre))
+                    nearest = pillar;
             nearest->SetPosition(nearest->Position() + Vector3{1.3f, 0, -0.7f});
         }
         ASSERT_TRUE(world.TickUntilDone(world.BuildAsync({centre, {30, 1, 30}})));

@@ -46,7 +46,8 @@ public:
     }
 
     // The names of the colliders an overlap finds, sorted.
-    std::vector<std::string> Overlap(engine::Vector3 center, float radius, int layerMask = engine::Physics::ALL_LAYERS) {
+    std::vector<std::string> Overlap(engine::Vector3 center, float radius,
+                                     int layerMask = engine::Physics::ALL_LAYERS) {
         std::array<engine::Collider*, 256> found{};
         const int count = engine::Physics::OverlapSphereNonAlloc(center, radius, found, layerMask);
         std::vector<std::string> names;

@@ -81,7 +81,8 @@ public:
             const int hitCount = Physics::RaycastNonAlloc(center, direction, hits, reach);
             std::vector<std::pair<Collider*, float>> ray;
             for (int k = 0; k < hitCount; ++k)
-                ray.emplace_back(hits[static_cast<std::size_t>(k)].Collider, hits[static_cast<std::size_t>(k)].Distance);
+                ray.emplace_back(hits[static_cast<std::size_t>(k)].Collider,
+                                 hits[static_cast<std::size_t>(k)].Distance);
             answers.Rays.push_back(ray);
         }
         return answers;
@@ -111,7 +112,9 @@ TEST(PhysicsWorld, AnswersDoNotDependOnTheCellSize) {
         // One cell over the whole arena makes every query test every collider.
         world.SetCellSize(1.0e6f);
         const Answers expected = crowd.Ask();
-        ASSERT_GT(std::count_if(expected.Overlaps.begin(), expected.Overlaps.end(), [](auto& o) { return o.size() > 1; }), 20);
+        ASSERT_GT(
+            std::count_if(expected.Overlaps.begin(), expected.Overlaps.end(), [](auto& o) { return o.size() > 1; }),
+            20);
         ASSERT_GT(std::count_if(expected.Rays.begin(), expected.Rays.end(), [](auto& r) { return r.size() > 1; }), 20);
         for (const float cellSize : {0.5f, 4.0f, 25.0f}) {
             world.SetCellSize(cellSize);

@@ -11,7 +11,8 @@ namespace {
 
 class AudioSourceTest : public ::testing::Test {
 protected:
-    AudioSourceTest() : object(engine.GetScene().CreateGameObject("Speaker")), source(object.AddComponent<AudioSource>()) {
+    AudioSourceTest()
+        : object(engine.GetScene().CreateGameObject("Speaker")), source(object.AddComponent<AudioSource>()) {
         source.SetClip("Shot");
         engine.GetScene().Load();
     }

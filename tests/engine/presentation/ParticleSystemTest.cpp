@@ -13,7 +13,8 @@ constexpr float DT = 1.0f / 60.0f;
 
 class ParticleSystemTest : public ::testing::Test {
 protected:
-    ParticleSystemTest() : object(engine.GetScene().CreateGameObject("Effect")), effect(object.AddComponent<ParticleSystem>()) {
+    ParticleSystemTest()
+        : object(engine.GetScene().CreateGameObject("Effect")), effect(object.AddComponent<ParticleSystem>()) {
         engine.GetScene().Load();
     }
     void Frames(int n) {

@@ -43,7 +43,8 @@ protected:
             {"type": "ShapeRenderer", "shape": "Capsule", "size": [0.8, 1.8, 0.8], "center": [0, 0.9, 0],
                 "animator": ".", "poses": "Animation/BodyPoses", "pivot": 0.4}],
             "children": [{"name": "Arm", "position": [0, 1.2, 0], "components": [
-                {"type": "ShapeRenderer", "shape": "Box", "center": [0, 0, 0.5], "animator": "/", "poses": "Animation/BodyPoses",
+                {"type": "ShapeRenderer", "shape": "Box", "center": [0, 0, 0.5], "animator": "/",
+                 "poses": "Animation/BodyPoses",
                  "pivot": 0.4}]}]})");
         hero = &SceneAssembler::BuildTree(engine.GetScene(), tree, "Hero.json", nullptr);
         engine.GetScene().Load();
@@ -51,7 +52,9 @@ protected:
     }
 
     Vector3 Body() const { return Vector3{hero->GetComponent<ShapeRenderer>()->Placement()[3]}; }
-    Vector3 Arm() const { return Vector3{hero->GetTransform().GetChild(0)->GetComponent<ShapeRenderer>()->Placement()[3]}; }
+    Vector3 Arm() const {
+        return Vector3{hero->GetTransform().GetChild(0)->GetComponent<ShapeRenderer>()->Placement()[3]};
+    }
     void Play(const char* trigger) { hero->GetComponent<Animator>()->SetTrigger(trigger); }
     void RunFor(float seconds) {
         for (float t = 0.0f; t < seconds; t += DT) engine.Tick(DT);
@@ -122,9 +125,11 @@ TEST_F(ShapePose, APoseMustNameAStateOfTheAnimatorAndACurveItKnows) {
         {"type": "ShapeRenderer", "shape": "Box", "animator": ".", "poses": "Animation/Fallen"}]})"),
                                                   "Other.json", nullptr);
     scene.EndBatch(&other);
-    EXPECT_EQ(log.Lines(LogLevel::Error), std::vector<std::string>{"ShapeRenderer: the animator has no state 'Fallen' for its pose."});
+    EXPECT_EQ(log.Lines(LogLevel::Error),
+              std::vector<std::string>{"ShapeRenderer: the animator has no state 'Fallen' for its pose."});
 
-    const std::string file = assets.Write("Animation/Bad", R"({"type": "PoseSet", "poses": {"Dead": {"curve": "fall"}}})");
+    const std::string file =
+        assets.Write("Animation/Bad", R"({"type": "PoseSet", "poses": {"Dead": {"curve": "fall"}}})");
     EXPECT_EQ(ThrownMessage<AssetError>([] { Resources::Load<PoseSet>("Animation/Bad"); }),
               file + ": field 'poses.Dead.curve' must be hold, pulse or recoil, not 'fall'");
 }

@@ -34,7 +34,8 @@ TEST(PresentationComponents, EditorDataReachesEveryComponent) {
         {"name": "Main", "components": [{"type": "Camera", "fieldOfView": 40, "screenWidth": 800, "screenHeight": 600,
             "backgroundColor": [0.1, 0.2, 0.3]}]},
         {"name": "Player"},
-        {"name": "Rig", "components": [{"type": "VirtualCamera", "priority": 3, "follow": "Player", "followOffset": [0, 8, -6],
+        {"name": "Rig", "components": [{"type": "VirtualCamera", "priority": 3, "follow": "Player", "followOffset": [0,
+         8, -6],
             "noise": {"amplitudeGain": 0.5, "frequencyGain": 2, "amplitude": [1, 2, 3], "frequency": [4, 5, 6]}}]},
         {"name": "Plain", "components": [{"type": "VirtualCamera"}]},
         {"name": "Effects", "components": [
@@ -42,9 +43,11 @@ TEST(PresentationComponents, EditorDataReachesEveryComponent) {
                 "count": 12, "color": [1, 0, 0, 0.5], "startSize": 0.3, "speed": 3, "gravity": 9.8},
             {"type": "AudioSource", "clip": "Shot", "volume": 0.5, "loop": true},
             {"type": "TrailRenderer", "emitting": false, "time": 0.2, "width": 0.05, "color": [1, 1, 0]},
-            {"type": "SpriteRenderer", "color": [0.2, 0.4, 0.6], "sprite": "Fill", "size": [1.2, 0.2], "pivot": [1, 0.5]}]},
+            {"type": "SpriteRenderer", "color": [0.2, 0.4, 0.6], "sprite": "Fill", "size": [1.2, 0.2], "pivot": [1,
+             0.5]}]},
         {"name": "Body", "components": [
-            {"type": "ShapeRenderer", "shape": "Capsule", "size": [0.8, 1.8, 0.8], "center": [0, 0.9, 0], "color": [0, 0, 1],
+            {"type": "ShapeRenderer", "shape": "Capsule", "size": [0.8, 1.8, 0.8], "center": [0, 0.9, 0], "color": [0,
+             0, 1],
                 "tile": 2},
             {"type": "Light", "color": [1, 0.9, 0.8], "intensity": 0.7, "ambient": [0.4, 0.4, 0.5]}]},
         {"name": "Flat", "components": [{"type": "ShapeRenderer", "shape": "Plane"}]}]})");
@@ -106,8 +109,9 @@ TEST(PresentationComponents, EditorDataReachesEveryComponent) {
     const auto* flat = scene.Find("Flat")->GetComponent<ShapeRenderer>();
     EXPECT_EQ(flat->Kind(), ShapeRenderer::Shape::Plane);
     EXPECT_EQ(flat->Size(), Vectors::One);
-    EXPECT_EQ(ShapeRenderer::Members(), (std::vector<ShapeRenderer*>{scene.Find("Body")->GetComponent<ShapeRenderer>(),
-                                                                      scene.Find("Flat")->GetComponent<ShapeRenderer>()}));
+    EXPECT_EQ(ShapeRenderer::Members(),
+              (std::vector<ShapeRenderer*>{scene.Find("Body")->GetComponent<ShapeRenderer>(),
+                                           scene.Find("Flat")->GetComponent<ShapeRenderer>()}));
     const auto* light = scene.Find("Body")->GetComponent<Light>();
     EXPECT_EQ(Light::Main(), light);
     EXPECT_EQ(light->GetColor(), (Color{1.0f, 0.9f, 0.8f, 1.0f}));
@@ -138,7 +142,8 @@ TEST(PresentationComponents, BadEditorDataNamesTheField) {
         {R"({"type": "Light", "intensity": -1})", "intensity"},
     };
     for (const Case& c : cases) {
-        const auto file = WriteScene("BadPresentation", std::string{R"({"objects": [{"name": "A", "components": [)"} + c.Component + "]}]}");
+        const auto file = WriteScene(
+            "BadPresentation", std::string{R"({"objects": [{"name": "A", "components": [)"} + c.Component + "]}]}");
         Engine engine;
         try {
             SceneAssembler::AssembleScene(engine.GetScene(), file);

@@ -12,7 +12,8 @@ constexpr float DT = 0.1f;
 
 class TrailRendererTest : public ::testing::Test {
 protected:
-    TrailRendererTest() : object(engine.GetScene().CreateGameObject("Bullet")), trail(object.AddComponent<TrailRenderer>()) {
+    TrailRendererTest()
+        : object(engine.GetScene().CreateGameObject("Bullet")), trail(object.AddComponent<TrailRenderer>()) {
         trail.SetTime(0.35f);
         engine.GetScene().Load();
         engine.Tick(DT);  // Start

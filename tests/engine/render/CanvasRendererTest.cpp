@@ -17,7 +17,9 @@ using namespace engine;
 
 namespace {
 
-Color TextColour(WindowWorld& world, const std::string& path) { return world.Object(path).GetComponent<Text>()->GetColor(); }
+Color TextColour(WindowWorld& world, const std::string& path) {
+    return world.Object(path).GetComponent<Text>()->GetColor();
+}
 
 TEST(CanvasRenderer, APanelShowsItsCardTextsAndAButtonThatSinksWhileHeld) {
     WindowWorld world;
@@ -47,7 +49,8 @@ TEST(CanvasRenderer, APanelShowsItsCardTextsAndAButtonThatSinksWhileHeld) {
     EXPECT_EQ(world.Object("UI/FirstStartPanel/LevelText").GetComponent<Text>()->GetText(), "Level 1");
     EXPECT_GT(CountColour(rest, level, levelColour, 0.1f), 100);
     const Rect timeLeft = WindowWorld::ScreenRect(world.RectOf("UI/FirstStartPanel/TimeLeftText"));
-    EXPECT_EQ(CountColour(rest, timeLeft, cardColour), static_cast<int>(timeLeft.Size.x) * static_cast<int>(timeLeft.Size.y));
+    EXPECT_EQ(CountColour(rest, timeLeft, cardColour),
+              static_cast<int>(timeLeft.Size.x) * static_cast<int>(timeLeft.Size.y));
 
     auto& events = EventSystem::Current();
     events.PointerDown(button.Center());
@@ -72,7 +75,8 @@ TEST(CanvasRenderer, TheStickShowsWhereItsComponentPutsItAndWhenItsKindSays) {
         WindowWorld world;
         if (onlyWhenPressed) {
             std::string scene = ReadText(world.AssetsFolder() / "Scene/Arena.json");
-            const std::string shown = "\"showOnlyWhenPressed\": false,\n                            \"showOnStart\": true";
+            const std::string shown =
+                "\"showOnlyWhenPressed\": false,\n                            \"showOnStart\": true";
             ASSERT_NE(scene.find(shown), std::string::npos);
             scene.replace(scene.find(shown), shown.size(), "\"showOnlyWhenPressed\": true,\n \"showOnStart\": false");
             world.Author("Scene/Arena.json", scene);

@@ -51,7 +51,8 @@ public:
     // An enemy of the kind standing at an offset from the player, with health for every shot.
     Enemy& Place(EnemyType type, Vector3 offset) {
         const Vector3 player = Player().Position();
-        Enemy& enemy = *ServiceLocator::Resolve<Enemy::Pool>()->Spawn(type, Enemy::SpawnData{player + offset, player, 0.5f});
+        Enemy& enemy =
+            *ServiceLocator::Resolve<Enemy::Pool>()->Spawn(type, Enemy::SpawnData{player + offset, player, 0.5f});
         HealthOf(enemy).Initialize(1000000);
         return enemy;
     }
@@ -66,7 +67,9 @@ public:
             for (auto& [enemy, place] : places) enemy->SetPosition(place);
         }
     }
-    static Health& HealthOf(const Enemy& enemy) { return *enemy.GetGameObject().GetComponentsInChildren<Health>().front(); }
+    static Health& HealthOf(const Enemy& enemy) {
+        return *enemy.GetGameObject().GetComponentsInChildren<Health>().front();
+    }
     static const ShapeRenderer& Body(const Enemy& enemy) { return *enemy.GetComponent<ShapeRenderer>(); }
     const PlayerSystem& Player() const { return *ServiceLocator::Resolve<PlayerSystem>(); }
 
@@ -122,7 +125,9 @@ TEST(SceneRenderer, EnemiesShowWhereTheyAreProjected) {
     ServiceLocator::Resolve<Enemy::Pool>()->Spawn(EnemyType::Normal,
                                                   Enemy::SpawnData{start + Vector3{0.0f, 0.0f, 6.0f}, start, 0.5f});
     const Image first = world.Frame();
-    const auto centre = [](const Enemy* enemy) { return WindowWorld::ShapeCentre(*enemy->GetComponent<ShapeRenderer>()); };
+    const auto centre = [](const Enemy* enemy) {
+        return WindowWorld::ShapeCentre(*enemy->GetComponent<ShapeRenderer>());
+    };
     const auto onScreen = [&](const Enemy* enemy) { return Inside(first, world.ScreenPoint(centre(enemy)), 30.0f); };
     ASSERT_TRUE(world.RunUntil(
         [&] {
@@ -141,9 +146,11 @@ TEST(SceneRenderer, EnemiesShowWhereTheyAreProjected) {
         // One standing close in front could hide it.
         const Vector3 at = enemy->GetTransform().Position();
         bool crowded = Math::Distance(at, player) < 2.5f;
-        for (const Enemy* other : enemies) crowded = crowded || (other != enemy && Math::Distance(at, other->GetTransform().Position()) < 2.5f);
+        for (const Enemy* other : enemies)
+            crowded = crowded || (other != enemy && Math::Distance(at, other->GetTransform().Position()) < 2.5f);
         if (crowded) continue;
-        EXPECT_TRUE(LooksLike(PixelAt(frame, world.ScreenPoint(centre(enemy))), enemy->GetComponent<ShapeRenderer>()->GetColor()));
+        EXPECT_TRUE(LooksLike(PixelAt(frame, world.ScreenPoint(centre(enemy))),
+                              enemy->GetComponent<ShapeRenderer>()->GetColor()));
         ++checked;
     }
     EXPECT_GE(checked, 1);
@@ -156,7 +163,8 @@ TEST(SceneRenderer, AHitsShakeMovesThePicture) {
     // A corner of the ground's checker beside the player, where nothing stands yet.
     const float tile = world.Object("Environment/Ground").GetComponent<ShapeRenderer>()->Tile();
     ASSERT_GT(tile, 0.0f);
-    const Vector3 corner{std::round((player.x + 4.0f) / tile) * tile, 0.0f, std::round((player.z + 4.0f) / tile) * tile};
+    const Vector3 corner{std::round((player.x + 4.0f) / tile) * tile, 0.0f,
+                         std::round((player.z + 4.0f) / tile) * tile};
     const Image before = world.Frame();
     const Vector3 rest = world.ScreenPoint(corner);
     ASSERT_TRUE(Inside(before, rest, 20.0f));
@@ -191,7 +199,8 @@ TEST(SceneRenderer, AHealthBarsFillShrinksAfterAHit) {
     const SpriteRenderer& fill = *fillPlace.GetComponent<SpriteRenderer>();
     // A point on the middle line of the full fill, a fraction of its length from its left end.
     const auto along = [&](float fraction) {
-        return world.ScreenPoint(bar.TransformPoint(fillPlace.LocalPosition() + Vector3{(fraction - fill.Pivot().x) * fill.Size().x, 0.0f, 0.0f}));
+        return world.ScreenPoint(bar.TransformPoint(fillPlace.LocalPosition() +
+                                                    Vector3{(fraction - fill.Pivot().x) * fill.Size().x, 0.0f, 0.0f}));
     };
     const Image full = world.Frame();
     const Color fullColour = fill.GetColor();
@@ -237,12 +246,14 @@ TEST(SceneRenderer, ADeadEnemysShapeLiesLowerThanALivingOnes) {
     // Where the head of either stands upright, only the living one shows.
     const float head = Arena::Body(dying).Size().y - radius;
     EXPECT_TRUE(LooksLike(PixelAt(frame, arena.world.ScreenPoint(living.Position() + Vectors::Up * head)), colour));
-    EXPECT_FALSE(LooksLike(PixelAt(frame, arena.world.ScreenPoint(dying.Position() + Vectors::Up * head)), colour, 0.1f));
+    EXPECT_FALSE(
+        LooksLike(PixelAt(frame, arena.world.ScreenPoint(dying.Position() + Vectors::Up * head)), colour, 0.1f));
 }
 
 // Across the screen: far left and right, straight ahead, and nearer than the player.
 TEST(SceneRenderer, AnElitesBarIsAWideShortRectangleJustAboveItsShapeAnywhereOnTheScreen) {
-    const Vector3 offsets[] = {{-7.0f, 0.0f, 12.0f}, {7.0f, 0.0f, 12.0f}, {0.0f, 0.0f, 6.0f}, {-4.5f, 0.0f, -4.0f}, {4.5f, 0.0f, -4.0f}};
+    const Vector3 offsets[] = {
+        {-7.0f, 0.0f, 12.0f}, {7.0f, 0.0f, 12.0f}, {0.0f, 0.0f, 6.0f}, {-4.5f, 0.0f, -4.0f}, {4.5f, 0.0f, -4.0f}};
     for (const Vector3 offset : offsets) {
         SCOPED_TRACE(::testing::Message() << "at " << offset.x << ", " << offset.z << " from the player");
         Arena arena;
@@ -254,7 +265,9 @@ TEST(SceneRenderer, AnElitesBarIsAWideShortRectangleJustAboveItsShapeAnywhereOnT
 
         const Transform& bar = *Arena::HealthOf(elite).GetTransform().GetChild(0);
         const Vector2 size = bar.GetComponent<SpriteRenderer>()->Size();
-        const auto corner = [&](float x, float y) { return project(bar.TransformPoint({x * size.x / 2.0f, y * size.y / 2.0f, 0.0f})); };
+        const auto corner = [&](float x, float y) {
+            return project(bar.TransformPoint({x * size.x / 2.0f, y * size.y / 2.0f, 0.0f}));
+        };
         const float width = ScreenDistance(corner(-1.0f, 0.0f), corner(1.0f, 0.0f));
         const float height = ScreenDistance(corner(0.0f, -1.0f), corner(0.0f, 1.0f));
         ASSERT_TRUE(Inside(frame, corner(-1.0f, 1.0f)) && Inside(frame, corner(1.0f, -1.0f)));
@@ -285,7 +298,8 @@ TEST(SceneRenderer, AnElitesBarIsAWideShortRectangleJustAboveItsShapeAnywhereOnT
         const ShapeRenderer& body = Arena::Body(elite);
         const Vector3 head = elite.Position() + Vectors::Up * (body.Size().y - body.Size().x / 2.0f);
         Vector3 top = project(head);
-        while (LooksLike(PixelAt(frame, top), body.GetColor()) && top.y < static_cast<float>(frame.Height) - 1.0f) top.y += 1.0f;
+        while (LooksLike(PixelAt(frame, top), body.GetColor()) && top.y < static_cast<float>(frame.Height) - 1.0f)
+            top.y += 1.0f;
         const Vector3 bottom = corner(0.0f, -1.0f);
         EXPECT_GT(bottom.y, top.y);
         EXPECT_LT(bottom.y - top.y, 20.0f);
@@ -305,7 +319,8 @@ TEST(SceneRenderer, ThePlayersBarrelShowsWhichWayItFaces) {
         player.SetRotation(Math::Euler(0.0f, heading, 0.0f));
         world.Tick();  // the health bar turns back to the camera
         const Image frame = world.Frame();
-        const Vector3 tip = world.ScreenPoint(Vector3{barrel.Placement() * glm::vec4{0.0f, 0.0f, 0.45f * barrel.Size().z, 1.0f}});
+        const Vector3 tip =
+            world.ScreenPoint(Vector3{barrel.Placement() * glm::vec4{0.0f, 0.0f, 0.45f * barrel.Size().z, 1.0f}});
         EXPECT_TRUE(LooksLike(PixelAt(frame, tip), barrel.GetColor()));
         const Vector3 feet = world.ScreenPoint(player.Position());
         const Vector3 ahead = world.ScreenPoint(player.Position() + player.Forward());

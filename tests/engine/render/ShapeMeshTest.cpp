@@ -34,7 +34,8 @@ TEST(ShapeMesh, EveryTriangleFacesOutOfItsShapeWhichSpansItsUnitSize) {
             const Vector3 d = placed(mesh.Indices[t + 2]);
             // The shapes are convex around their middle; a plane faces up.
             const Vector3 out = c.Shape == ShapeRenderer::Shape::Plane ? Vectors::Up : (a + b + d) / 3.0f;
-            EXPECT_GT(Math::Dot(Math::Cross(b - a, d - a), out), 0.0f) << static_cast<int>(c.Shape) << " triangle " << t / 3;
+            EXPECT_GT(Math::Dot(Math::Cross(b - a, d - a), out), 0.0f)
+                << static_cast<int>(c.Shape) << " triangle " << t / 3;
         }
         Vector3 extent{0.0f};
         for (std::uint16_t i = 0; i < mesh.Vertices.size(); ++i) extent = glm::max(extent, glm::abs(placed(i)));

@@ -89,8 +89,10 @@ Rect WindowWorld::ScreenRect(const RectTransform& rect) {
     const Canvas* canvas = Canvas::FindInParents(rect.GetGameObject());
     const Camera* camera = canvas ? canvas->WorldCamera() : nullptr;
     const Rect local = rect.GetRect();
-    const Vector2 min = RectTransform::WorldToScreenPoint(camera, rect.GetTransform().TransformPoint({local.Min, 0.0f}));
-    const Vector2 max = RectTransform::WorldToScreenPoint(camera, rect.GetTransform().TransformPoint({local.Max(), 0.0f}));
+    const Vector2 min =
+        RectTransform::WorldToScreenPoint(camera, rect.GetTransform().TransformPoint({local.Min, 0.0f}));
+    const Vector2 max =
+        RectTransform::WorldToScreenPoint(camera, rect.GetTransform().TransformPoint({local.Max(), 0.0f}));
     return {min, max - min};
 }
 
@@ -173,7 +175,9 @@ GameObject& WindowWorld::Object(const std::string& path) {
     return *at;
 }
 
-const RectTransform& WindowWorld::RectOf(const std::string& path) { return *Object(path).GetComponent<RectTransform>(); }
+const RectTransform& WindowWorld::RectOf(const std::string& path) {
+    return *Object(path).GetComponent<RectTransform>();
+}
 
 Color WindowWorld::GraphicColour(const std::string& path) { return Object(path).GetComponent<Graphic>()->GetColor(); }
 
@@ -219,5 +223,6 @@ int CountColour(const Image& image, const Rect& area, Color colour, float tolera
 
 bool Inside(const Image& image, Vector3 screenPoint, float margin) {
     return screenPoint.z > 0.0f && screenPoint.x >= margin && screenPoint.y >= margin &&
-           screenPoint.x < static_cast<float>(image.Width) - margin && screenPoint.y < static_cast<float>(image.Height) - margin;
+           screenPoint.x < static_cast<float>(image.Width) - margin &&
+           screenPoint.y < static_cast<float>(image.Height) - margin;
 }

@@ -24,7 +24,8 @@ TEST(FolderLock, OneHolderAtATimeAndTheNextOnceItHasGone) {
     const FolderLock second{folder.Path(), "process 2: the second game"};
     EXPECT_EQ(second.GetState(), FolderLock::State::HeldByAnother);
     EXPECT_EQ(second.Holder(), "process 1: the first game");
-    EXPECT_EQ(ReadText(fs::path{folder.Path()} / FolderLock::FILE_NAME), "process 1: the first game\n") << "the refused one wrote";
+    EXPECT_EQ(ReadText(fs::path{folder.Path()} / FolderLock::FILE_NAME), "process 1: the first game\n")
+        << "the refused one wrote";
 
     first.reset();
     const FolderLock third{folder.Path(), "process 3: the third game"};
@@ -41,10 +42,11 @@ TEST(FolderLock, AFolderThatCannotBeLockedSaysWhy) {
     };
     fs::create_symlink("/nonexistent", fs::path{folder.Path()} / FolderLock::FILE_NAME);
     const fs::path missing = fs::path{folder.Path()} / "missing";
-    for (const Case& c : {Case{"missing folder", missing.string(), "cannot open " + (missing / FolderLock::FILE_NAME).string() +
-                                                                       ": No such file or directory"},
-                          Case{"lock file is a link", folder.Path(),
-                               "cannot open " + folder.Path() + "/arena.lock: Too many levels of symbolic links"}}) {
+    for (const Case& c :
+         {Case{"missing folder", missing.string(),
+               "cannot open " + (missing / FolderLock::FILE_NAME).string() + ": No such file or directory"},
+          Case{"lock file is a link", folder.Path(),
+               "cannot open " + folder.Path() + "/arena.lock: Too many levels of symbolic links"}}) {
         SCOPED_TRACE(c.Name);
         const FolderLock lock{c.Folder, "process 1"};
         EXPECT_EQ(lock.GetState(), FolderLock::State::Unlockable);

@@ -20,7 +20,9 @@ using engine::Storage;
 class StorageTest : public ::testing::Test {
 protected:
     std::string At(const std::string& name) const { return (fs::path{folder.Path()} / name).string(); }
-    void Put(const std::string& name, const std::string& text) const { std::ofstream(At(name), std::ios::binary) << text; }
+    void Put(const std::string& name, const std::string& text) const {
+        std::ofstream(At(name), std::ios::binary) << text;
+    }
     std::string Get(const std::string& name) const {
         std::ifstream in(At(name), std::ios::binary);
         std::stringstream text;
@@ -52,7 +54,8 @@ TEST_F(StorageTest, ReadsOnlyRegularFilesAndNeverWaitsOnAPipeOrADevice) {
         {"folder", [](const std::string& path) { fs::create_directory(path); }, "it is a folder"},
         {"pipe", [](const std::string& path) { ::mkfifo(path.c_str(), 0644); }, "it is a pipe"},
         {"link to /dev/zero", [](const std::string& path) { fs::create_symlink("/dev/zero", path); }, "it is a device"},
-        {"link to itself", [](const std::string& path) { fs::create_symlink(path, path); }, "Too many levels of symbolic links"},
+        {"link to itself", [](const std::string& path) { fs::create_symlink(path, path); },
+         "Too many levels of symbolic links"},
         {"too large",
          [](const std::string& path) {
              std::ofstream{path};
@@ -109,7 +112,8 @@ TEST_F(StorageTest, DeletesAFolderOfItsOwnFilesOnly) {
     Put("data/PlayerData.tmp", "");
     fs::create_directory(At("data/PlayerData.damaged-1"));
     EXPECT_EQ(ThrownMessage<std::runtime_error>([&] { Storage::DeleteOwnFolder(data, own); }),
-              data + " holds " + At("data/PlayerData.damaged-1") + ", a folder, which is not the game's; nothing was deleted");
+              data + " holds " + At("data/PlayerData.damaged-1") +
+                  ", a folder, which is not the game's; nothing was deleted");
     EXPECT_TRUE(fs::exists(At("data/PlayerData")));
 
     fs::remove(At("data/PlayerData.damaged-1"));

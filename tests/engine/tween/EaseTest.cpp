@@ -24,8 +24,8 @@ TEST(TweenEase, CurvesAtSamplePoints) {
 }
 
 TEST(TweenEase, EveryCurveRunsFromZeroToOneAndClampsProgress) {
-    for (Ease curve : {Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad, Ease::InCubic, Ease::OutCubic, Ease::InQuart,
-                       Ease::OutQuart, Ease::InOutQuart}) {
+    for (Ease curve : {Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad, Ease::InCubic, Ease::OutCubic,
+                       Ease::InQuart, Ease::OutQuart, Ease::InOutQuart}) {
         EXPECT_FLOAT_EQ(Evaluate(curve, 0.0f), 0.0f) << static_cast<int>(curve);
         EXPECT_FLOAT_EQ(Evaluate(curve, 1.0f), 1.0f) << static_cast<int>(curve);
         EXPECT_FLOAT_EQ(Evaluate(curve, -0.5f), 0.0f) << static_cast<int>(curve);

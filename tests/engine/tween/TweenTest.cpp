@@ -32,7 +32,8 @@ FireAndForget MoveAndNote(Transform& transform, Vector3 to, float duration, Ease
 }
 
 // A cancelled wait that nobody catches must end the task without a log line.
-FireAndForget MoveUncaught(Transform& transform, Vector3 to, float duration, CancellationToken token, std::vector<std::string>& journal) {
+FireAndForget MoveUncaught(Transform& transform, Vector3 to, float duration, CancellationToken token,
+                           std::vector<std::string>& journal) {
     co_await Tween::Move(transform, to, duration, Ease::Linear, std::move(token));
     journal.push_back("after");
 }
@@ -90,7 +91,8 @@ TEST_F(TweenTest, EasedPositionsAlongTheWay) {
         {Ease::OutQuart, 15, 0.68359375f}, {Ease::OutQuart, 30, 0.9375f}, {Ease::OutQuart, 45, 0.99609375f},
     };
     for (const Case& c : cases) {
-        const std::string what = std::to_string(static_cast<int>(c.Curve)) + " after " + std::to_string(c.Frames) + " frames";
+        const std::string what =
+            std::to_string(static_cast<int>(c.Curve)) + " after " + std::to_string(c.Frames) + " frames";
         journal.clear();
         mover.SetPosition(FROM);
         CancellationTokenSource source;

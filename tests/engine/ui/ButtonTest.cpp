@@ -59,8 +59,10 @@ TEST(Button, PressReachesListenersThenEditorBindingsOnlyWhilePressable) {
 TEST(Button, APointerClicksItWhenReleasedOverIt) {
     RegisterEngineComponents();
     RegisterInputComponents();
-    const Json tree = Json::parse(R"({"name": "UI", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": [
-        {"name": "Press", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "sizeDelta": [200, 100],
+    const Json tree =
+        Json::parse(R"({"name": "UI", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": [
+        {"name": "Press", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
+         "sizeDelta": [200, 100],
             "anchoredPosition": [300, 300]}, {"type": "Button"}]}]})");
     Engine engine;
     SceneAssembler::BuildTree(engine.GetScene(), tree, "ClickScene", nullptr);

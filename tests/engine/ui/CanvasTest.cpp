@@ -26,7 +26,8 @@ TEST(Canvas, OverlayCoversTheScreenInCanvasUnits) {
     const Json tree = Json::parse(R"({"name": "Canvas", "position": [7, 7, 7], "components": [
         {"type": "Canvas", "scaleFactor": 2, "pixelSize": [1200, 800]}, {"type": "RectTransform"}],
         "children": [{"name": "Corner", "components": [
-            {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "anchoredPosition": [-10, -20]}]}]})");
+            {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
+             "anchoredPosition": [-10, -20]}]}]})");
     Engine engine;
     GameObject& root = SceneAssembler::BuildTree(engine.GetScene(), tree, "CanvasScene", nullptr);
     engine.GetScene().Load();
@@ -49,7 +50,8 @@ TEST(Canvas, WithACameraItsPlacementIsAuthored) {
     RegisterInputComponents();
     RegisterPresentationComponents();
     const Json tree = Json::parse(R"({"name": "Root", "children": [
-        {"name": "Camera", "components": [{"type": "Camera", "fieldOfView": 50, "screenWidth": 640, "screenHeight": 480}]},
+        {"name": "Camera", "components": [{"type": "Camera", "fieldOfView": 50, "screenWidth": 640,
+         "screenHeight": 480}]},
         {"name": "Canvas", "position": [1, 2, 30], "components": [
             {"type": "Canvas", "worldCamera": "Camera", "scaleFactor": 3}, {"type": "RectTransform"}]}]})");
     Engine engine;
@@ -69,7 +71,8 @@ TEST(Canvas, AReferenceResolutionScalesItToFitTheScreen) {
     const Json tree = Json::parse(R"({"name": "Canvas", "components": [
         {"type": "Canvas", "referenceResolution": [1080, 1920], "pixelSize": [540, 960]}, {"type": "RectTransform"}],
         "children": [{"name": "Top", "components": [
-            {"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1], "sizeDelta": [300, 100],
+            {"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1],
+             "sizeDelta": [300, 100],
                 "anchoredPosition": [0, 0]}]}]})");
     Engine engine;
     GameObject& root = SceneAssembler::BuildTree(engine.GetScene(), tree, "ScaledScene", nullptr);
@@ -80,7 +83,11 @@ TEST(Canvas, AReferenceResolutionScalesItToFitTheScreen) {
         Vector2 Pixels;
         float Scale;
     };
-    const Case cases[] = {{{1080, 1920}, 1.0f}, {{540, 960}, 0.5f}, {{960, 540}, 540.0f / 1920.0f}, {{2160, 1920}, 1.0f}, {{1080, 3840}, 1.0f}};
+    const Case cases[] = {{{1080, 1920}, 1.0f},
+                          {{540, 960}, 0.5f},
+                          {{960, 540}, 540.0f / 1920.0f},
+                          {{2160, 1920}, 1.0f},
+                          {{1080, 3840}, 1.0f}};
     for (const Case& c : cases) {
         canvas->FitScreen(c.Pixels);
         EXPECT_FLOAT_EQ(canvas->ScaleFactor(), c.Scale) << c.Pixels.x << " x " << c.Pixels.y;

@@ -26,7 +26,8 @@ public:
 
 private:
     void Write(const char* kind, const PointerEventData& data) {
-        events.push_back(std::string{kind} + "@" + std::to_string(int(data.Position.x)) + "," + std::to_string(int(data.Position.y)));
+        events.push_back(std::string{kind} + "@" + std::to_string(int(data.Position.x)) + "," +
+                         std::to_string(int(data.Position.y)));
     }
 };
 
@@ -76,7 +77,8 @@ TEST(EventSystem, PressGoesToTheTopmostTargetsNearestHandler) {
     events.PointerUp({175, 450});
     events.PointerDown({325, 500});
     events.PointerUp({325, 500});
-    EXPECT_EQ(screen.leftHandler.events, (std::vector<std::string>{"down@175,450", "up@175,450"})) << "found on the parent";
+    EXPECT_EQ(screen.leftHandler.events, (std::vector<std::string>{"down@175,450", "up@175,450"}))
+        << "found on the parent";
     EXPECT_EQ(screen.rightHandler.events, (std::vector<std::string>{"down@325,500", "up@325,500"}));
 }
 
@@ -91,7 +93,8 @@ TEST(EventSystem, DragAndReleaseFollowThePressWhereverThePointerGoes) {
     events.PointerUp({990, 20});
     EXPECT_FALSE(events.IsPressed());
     events.PointerMove({175, 500});  // released: nothing
-    EXPECT_EQ(screen.leftHandler.events, (std::vector<std::string>{"down@175,500", "drag@450,500", "drag@990,10", "up@990,20"}));
+    EXPECT_EQ(screen.leftHandler.events,
+              (std::vector<std::string>{"down@175,500", "drag@450,500", "drag@990,10", "up@990,20"}));
     EXPECT_TRUE(screen.rightHandler.events.empty());
 }
 

@@ -76,7 +76,8 @@ TEST(RectTransform, ResizingTheParentKeepsTheChildrensAnchoredPositions) {
     layout.child.SetAnchorMax({1, 1});
     layout.child.SetSizeDelta({-10, -10});
     layout.child.SetAnchoredPosition({-15, 0});
-    GameObject& grandchildObject = layout.engine.GetScene().CreateGameObject("Grandchild", &layout.childObject.GetTransform());
+    GameObject& grandchildObject =
+        layout.engine.GetScene().CreateGameObject("Grandchild", &layout.childObject.GetTransform());
     RectTransform& grandchild = grandchildObject.AddComponent<RectTransform>();
     grandchild.SetAnchorMin({0.5f, 1});
     grandchild.SetAnchorMax({0.5f, 1});
@@ -117,8 +118,9 @@ TEST(RectTransform, ScreenPointMapsIntoTheRectanglesPlaneWithTheCanvasScale) {
         Vector2 local;
         ASSERT_TRUE(RectTransform::ScreenPointToLocalPointInRectangle(rect, c.screen, nullptr, local));
         ExpectNear(local, c.local, "scale " + std::to_string(c.scale));
-        ExpectNear(RectTransform::WorldToScreenPoint(nullptr, element.GetTransform().TransformPoint(Vector3{c.local, 0})), c.screen,
-                   "back to the screen");
+        ExpectNear(
+            RectTransform::WorldToScreenPoint(nullptr, element.GetTransform().TransformPoint(Vector3{c.local, 0})),
+            c.screen, "back to the screen");
     }
 }
 
@@ -156,7 +158,8 @@ TEST(RectTransform, CameraMapsScreenPointsThroughItsProjection) {
     EXPECT_NEAR(camera.WorldToScreenPoint({0, 0, 300}).z, 300, TOLERANCE) << "depth";
 
     element.GetTransform().SetPosition({0, 0, -300});
-    EXPECT_FALSE(RectTransform::ScreenPointToLocalPointInRectangle(rect, {400, 300}, &camera, local)) << "behind the camera";
+    EXPECT_FALSE(RectTransform::ScreenPointToLocalPointInRectangle(rect, {400, 300}, &camera, local))
+        << "behind the camera";
 }
 
 TEST(RectTransform, ContainsScreenPointWithinItsRectangleEdgesIncluded) {

@@ -63,7 +63,9 @@ TEST(FileWriter, OfTheWritesThatWaitForOneFileOnlyTheNewestIsWritten) {
     engine::FileWriter& writer = engine.System<engine::FileWriter>();
     SlowDisk disk;
     std::vector<int> reported;
-    const auto report = [&reported](int n) { return [&reported, n](const engine::FileWriter::Outcome&) { reported.push_back(n); }; };
+    const auto report = [&reported](int n) {
+        return [&reported, n](const engine::FileWriter::Outcome&) { reported.push_back(n); };
+    };
 
     writer.Write(file, "0", report(0));
     disk.WaitForAWrite();  // the first is in hand; the rest wait

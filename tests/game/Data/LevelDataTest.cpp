@@ -17,7 +17,8 @@ namespace {
 
 std::string LevelPath(int number) {
     // The path the level system loads.
-    return fmt::format("{0}/{1}{2}", GlobalVariables::LEVEL_DATA_RESOURCE_PATH, GlobalVariables::LEVEL_DATA_PREFIX, number);
+    return fmt::format("{0}/{1}{2}", GlobalVariables::LEVEL_DATA_RESOURCE_PATH, GlobalVariables::LEVEL_DATA_PREFIX,
+                       number);
 }
 
 class LevelDataShipped : public ::testing::Test {
@@ -59,7 +60,8 @@ TEST_F(LevelDataShipped, LaterLevelsAreHarder) {
     auto enemyHealthOf = [](const LevelData& level) {
         long total = 0;
         for (const WaveData& wave : level.Waves) {
-            const auto* data = engine::Resources::Load<EnemyData>("Data/Enemies/EnemyData_" + std::string{EnumName(wave.EnemiesType)});
+            const auto* data =
+                engine::Resources::Load<EnemyData>("Data/Enemies/EnemyData_" + std::string{EnumName(wave.EnemiesType)});
             if (data) total += static_cast<long>(wave.EnemyNumber) * data->MaxHealth;
         }
         return total;
@@ -79,7 +81,8 @@ TEST_F(LevelDataShipped, LaterLevelsAreHarder) {
 class LevelDataRead : public ::testing::Test {
 protected:
     LevelDataRead() {
-        folder.Write("Data/Player/Good", R"({"type": "PlayerProperties", "MaxHealth": 10, "Damage": 2, "BulletNumberPerShot": 1})");
+        folder.Write("Data/Player/Good",
+                     R"({"type": "PlayerProperties", "MaxHealth": 10, "Damage": 2, "BulletNumberPerShot": 1})");
         folder.Write("Data/Player/Broken", R"({"type": "PlayerProperties", "Damage": 2})");
         folder.Write("Data/Enemies/Good", R"({"type": "EnemyData", "MaxHealth": 1, "Damage": 1, "Type": "Normal",
             "SpeedMultiplier": 1, "AttackType": "Attack1"})");
@@ -114,7 +117,8 @@ TEST_F(LevelDataRead, EveryFieldComesFromItsMemberAndWavesKeepTheirOrder) {
 
 TEST_F(LevelDataRead, FieldsLeftOutTakeTheCodeDefaults) {
     folder.Write("Data/Levels/Level_1", R"({"type": "LevelData", "PlayerProperties": "Data/Player/Good"})");
-    folder.Write("Data/Levels/Level_2", R"({"type": "LevelData", "PlayerProperties": "Data/Player/Good", "Waves": [{"EnemyNumber": 1}]})");
+    folder.Write("Data/Levels/Level_2",
+                 R"({"type": "LevelData", "PlayerProperties": "Data/Player/Good", "Waves": [{"EnemyNumber": 1}]})");
     const LevelData* bare = engine::Resources::Load<LevelData>(LevelPath(1));
     ASSERT_NE(bare, nullptr);
     EXPECT_FLOAT_EQ(bare->DifficultyMultiplier, 0.5f);
@@ -159,40 +163,59 @@ void PrintTo(const BadLevelCase& badCase, std::ostream* out) { *out << badCase.N
 
 const BadLevelCase BAD_LEVEL_CASES[] = {
     {"WithoutPlayerProperties", R"({"type": "LevelData", "Waves": []})", {"field 'PlayerProperties' is missing"}},
-    {"PlayerPropertiesNotAPath", R"({"type": "LevelData", "PlayerProperties": 5})",
+    {"PlayerPropertiesNotAPath",
+     R"({"type": "LevelData", "PlayerProperties": 5})",
      {"field 'PlayerProperties' must be a string"}},
-    {"PlayerPropertiesMissing", R"({"type": "LevelData", "PlayerProperties": "Data/Player/Nobody"})",
+    {"PlayerPropertiesMissing",
+     R"({"type": "LevelData", "PlayerProperties": "Data/Player/Nobody"})",
      {"field 'PlayerProperties' names no PlayerProperties asset at 'Data/Player/Nobody'", "Nobody.json"}},
-    {"PlayerPropertiesOfAnotherType", R"({"type": "LevelData", "PlayerProperties": "Data/Enemies/Good"})",
+    {"PlayerPropertiesOfAnotherType",
+     R"({"type": "LevelData", "PlayerProperties": "Data/Enemies/Good"})",
      {"field 'PlayerProperties' names no PlayerProperties asset at 'Data/Enemies/Good'"}},
-    {"PlayerPropertiesBroken", R"({"type": "LevelData", "PlayerProperties": "Data/Player/Broken"})",
+    {"PlayerPropertiesBroken",
+     R"({"type": "LevelData", "PlayerProperties": "Data/Player/Broken"})",
      {"field 'PlayerProperties' refers to a bad asset: ", "Data/Player/Broken.json: field 'MaxHealth' is missing"}},
-    {"DifficultyAsText", R"({"type": "LevelData", "PlayerProperties": "Data/Player/Good", "DifficultyMultiplier": "hard"})",
+    {"DifficultyAsText",
+     R"({"type": "LevelData", "PlayerProperties": "Data/Player/Good", "DifficultyMultiplier": "hard"})",
      {"field 'DifficultyMultiplier' must be a number"}},
-    {"WavesNotAList", R"({"type": "LevelData", "PlayerProperties": "Data/Player/Good", "Waves": {}})",
+    {"WavesNotAList",
+     R"({"type": "LevelData", "PlayerProperties": "Data/Player/Good", "Waves": {}})",
      {"field 'Waves' must be an array"}},
-    {"WaveNotAnObject", R"({"type": "LevelData", "PlayerProperties": "Data/Player/Good", "Waves": [3]})",
+    {"WaveNotAnObject",
+     R"({"type": "LevelData", "PlayerProperties": "Data/Player/Good", "Waves": [3]})",
      {"field 'Waves[0]' must be an object"}},
-    {"WaveOfUnknownEnemies", R"({"type": "LevelData", "PlayerProperties": "Data/Player/Good",
+    {"WaveOfUnknownEnemies",
+     R"({"type": "LevelData", "PlayerProperties": "Data/Player/Good",
         "Waves": [{"EnemiesType": "Normal", "EnemyNumber": 1}, {"EnemiesType": "Dragon", "EnemyNumber": 1}]})",
      {"field 'Waves[1].EnemiesType' names no EnemyType 'Dragon'"}},
-    {"WaveOfEnemiesByNumber", R"({"type": "LevelData", "PlayerProperties": "Data/Player/Good", "Waves": [{"EnemiesType": 2}]})",
+    {"WaveOfEnemiesByNumber",
+     R"({"type": "LevelData", "PlayerProperties": "Data/Player/Good", "Waves": [{"EnemiesType": 2}]})",
      {"field 'Waves[0].EnemiesType' must be the name of a member of EnemyType"}},
-    {"WaveTimeAsText", R"({"type": "LevelData", "PlayerProperties": "Data/Player/Good",
+    {"WaveTimeAsText",
+     R"({"type": "LevelData", "PlayerProperties": "Data/Player/Good",
         "Waves": [{"SpawnTimeAfterLevelStart": "soon"}]})",
      {"field 'Waves[0].SpawnTimeAfterLevelStart' must be a number"}},
-    {"WaveCountAsFraction", R"({"type": "LevelData", "PlayerProperties": "Data/Player/Good", "Waves": [{"EnemyNumber": 2.5}]})",
+    {"WaveCountAsFraction",
+     R"({"type": "LevelData", "PlayerProperties": "Data/Player/Good", "Waves": [{"EnemyNumber": 2.5}]})",
      {"field 'Waves[0].EnemyNumber' must be an integer"}},
-    {"WaveWithoutACount", R"({"type": "LevelData", "PlayerProperties": "Data/Player/Good", "Waves": [{}]})",
+    {"WaveWithoutACount",
+     R"({"type": "LevelData", "PlayerProperties": "Data/Player/Good", "Waves": [{}]})",
      {"field 'Waves[0].EnemyNumber' is missing"}},
-    {"WaveOfAMillion", R"({"type": "LevelData", "PlayerProperties": "Data/Player/Good", "Waves": [{"EnemyNumber": 1000000}]})",
+    {"WaveOfAMillion",
+     R"({"type": "LevelData", "PlayerProperties": "Data/Player/Good", "Waves": [{"EnemyNumber": 1000000}]})",
      {"field 'Waves[0].EnemyNumber' must be at most 10000 (it is 1000000)"}},
-    {"DifficultyBeyondAnyNumber", R"({"type": "LevelData", "PlayerProperties": "Data/Player/Good", "DifficultyMultiplier": 1e400})",
+    {"DifficultyBeyondAnyNumber",
+     R"({"type": "LevelData", "PlayerProperties": "Data/Player/Good", "DifficultyMultiplier": 1e400})",
      {"damaged JSON", "number overflow"}},
-    {"DifficultyBeyondAFloat", R"({"type": "LevelData", "PlayerProperties": "Data/Player/Good", "DifficultyMultiplier": 1e39})",
+    {"DifficultyBeyondAFloat",
+     R"({"type": "LevelData", "PlayerProperties": "Data/Player/Good", "DifficultyMultiplier": 1e39})",
      {"field 'DifficultyMultiplier' is out of range: 1e+39 does not fit in a 32-bit number"}},
-    {"NestedTooDeep", R"({"type": "LevelData", "Waves": )" "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
-     "]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}",
+    {"NestedTooDeep",
+     R"({"type": "LevelData", "Waves": )"
+     "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+     "[[[[[[[[[[[[[[[[[[[[[["
+     "]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]"
+     "]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}",
      {"nested deeper than 128 levels"}},
     {"Malformed", R"({"type": "LevelData", "Waves": [})", {"malformed JSON"}},
 };
@@ -204,7 +227,8 @@ TEST_P(BadLevelAsset, FailsNamingFileAndField) {
     const std::string message =
         ThrownMessage<engine::AssetError>([] { engine::Resources::Load<LevelData>(LevelPath(1)); });
     EXPECT_EQ(message.rfind(file, 0), 0u) << message;  // the level's own file comes first
-    for (const std::string& expected : GetParam().Expected) EXPECT_NE(message.find(expected), std::string::npos) << message;
+    for (const std::string& expected : GetParam().Expected)
+        EXPECT_NE(message.find(expected), std::string::npos) << message;
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelData, BadLevelAsset, ::testing::ValuesIn(BAD_LEVEL_CASES),

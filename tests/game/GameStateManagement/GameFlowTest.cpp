@@ -99,7 +99,8 @@ TEST_F(GameFlowTest, CountdownSendsNPlusOneTicksAndEndsAtNSeconds) {
 TEST_F(GameFlowTest, ContinueOnlyForTheFirstLevelOfTheRun) {
     world.WriteSave(R"({"CurrentLevelProgress": {"LevelNumber": 2, "IsCurrentLevelStarted": true,
         "DefeatedEnemiesNumber": 3, "CurrentHealth": 40}, "PreviousLevelProgress": {"LevelNumber": 2,
-        "IsCurrentLevelStarted": true, "DefeatedEnemiesNumber": 6, "CurrentHealth": 0}, "TotalDefeatedEnemiesNumber": 9})");
+        "IsCurrentLevelStarted": true, "DefeatedEnemiesNumber": 6, "CurrentHealth": 0},
+         "TotalDefeatedEnemiesNumber": 9})");
     Start();
     EXPECT_EQ(PanelKind(world), "Continue");
     EXPECT_EQ(LevelLine(world), "Level 2");
@@ -152,7 +153,8 @@ TEST_F(GameFlowTest, PlayerDeathLosesTheLevelAfterThePopupDelay) {
 TEST_F(GameFlowTest, MissingLevelAssetPlaysTheFirstLevelInstead) {
     world.WriteSave(R"({"CurrentLevelProgress": {"LevelNumber": 7, "IsCurrentLevelStarted": false,
         "DefeatedEnemiesNumber": 0, "CurrentHealth": 200}, "PreviousLevelProgress": {"LevelNumber": 7,
-        "IsCurrentLevelStarted": true, "DefeatedEnemiesNumber": 0, "CurrentHealth": 0}, "TotalDefeatedEnemiesNumber": 0})");
+        "IsCurrentLevelStarted": true, "DefeatedEnemiesNumber": 0, "CurrentHealth": 0},
+         "TotalDefeatedEnemiesNumber": 0})");
     Start();
     EXPECT_EQ(LevelLine(world), "Level 7");
     world.PressPanel();
@@ -219,27 +221,31 @@ int EnemiesPlaced(TestWorld& world) {
 
 TEST(LevelWaves, WhatTheSpawnerCannotPlayAsAuthoredEndsOrThinsTheTimetableAndTheLevelPlaysOn) {
     auto wave = [](double at, int enemies) {
-        return fmt::format(R"({{"EnemiesType": "Normal", "SpawnTimeAfterLevelStart": {}, "EnemyNumber": {}}})", at, enemies);
+        return fmt::format(R"({{"EnemiesType": "Normal", "SpawnTimeAfterLevelStart": {}, "EnemyNumber": {}}})", at,
+                           enemies);
     };
     const WaveCase cases[] = {
         {"waves as authored", fmt::format("[{}, {}]", wave(0, 2), wave(1, 1)), 0.3f, 2, 3, 0},
         {"a wave listed after a later one ends the timetable there",
          fmt::format("[{}, {}, {}, {}]", wave(0, 2), wave(2, 1), wave(1, 1), wave(3, 1)), 0.3f, 2, 3, 1},
-        {"a first wave before the level start ends the timetable at once", fmt::format("[{}, {}]", wave(-1, 2), wave(1, 1)),
-         0.3f, 0, 0, 1},
-        {"a wave of 0 enemies places none and is still announced", fmt::format("[{}, {}]", wave(0, 0), wave(1, 2)), 0.3f, 2, 2, 0},
-        {"a wave of fewer than 0 enemies places none and is still announced", fmt::format("[{}, {}]", wave(0, -5), wave(1, 1)),
-         0.3f, 2, 1, 0},
-        {"a negative in-wave delay ends each wave after its first enemy", fmt::format("[{}, {}]", wave(0, 3), wave(1, 3)), -0.3f,
-         2, 2, 2},
+        {"a first wave before the level start ends the timetable at once",
+         fmt::format("[{}, {}]", wave(-1, 2), wave(1, 1)), 0.3f, 0, 0, 1},
+        {"a wave of 0 enemies places none and is still announced", fmt::format("[{}, {}]", wave(0, 0), wave(1, 2)),
+         0.3f, 2, 2, 0},
+        {"a wave of fewer than 0 enemies places none and is still announced",
+         fmt::format("[{}, {}]", wave(0, -5), wave(1, 1)), 0.3f, 2, 1, 0},
+        {"a negative in-wave delay ends each wave after its first enemy",
+         fmt::format("[{}, {}]", wave(0, 3), wave(1, 3)), -0.3f, 2, 2, 2},
         {"a level without waves spawns nothing", "[]", 0.3f, 0, 0, 0},
     };
     for (const WaveCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TestWorld world;
         world.Author("Resources/Data/Levels/Level_1.json",
-                     R"({"type": "LevelData", "PlayerProperties": "Data/Player/PlayerProperties_Level1", "Waves": )" + c.Waves + "}");
-        engine::Json settings = engine::Json::parse(ReadText(world.AssetsFolder() / "Resources/Settings/GameSettings.json"));
+                     R"({"type": "LevelData", "PlayerProperties": "Data/Player/PlayerProperties_Level1", "Waves": )" +
+                         c.Waves + "}");
+        engine::Json settings =
+            engine::Json::parse(ReadText(world.AssetsFolder() / "Resources/Settings/GameSettings.json"));
         settings["EnemySettings"]["InWaveSpawnDelayInSeconds"] = c.InWaveDelay;
         world.Author("Resources/Settings/GameSettings.json", settings.dump(4));
         WavesStarted = 0;
@@ -255,8 +261,9 @@ TEST(LevelWaves, WhatTheSpawnerCannotPlayAsAuthoredEndsOrThinsTheTimetableAndThe
         EXPECT_EQ(world.Engine().Failure(), std::nullopt);
         EXPECT_EQ(WavesStarted, c.WavesStarted);
         EXPECT_EQ(EnemiesPlaced(world), c.EnemiesPlaced);
-        EXPECT_EQ(world.Log().Lines(engine::LogLevel::Error),
-                  std::vector<std::string>(static_cast<std::size_t>(c.ErrorLines), "Delay does not allow a negative delay."));
+        EXPECT_EQ(
+            world.Log().Lines(engine::LogLevel::Error),
+            std::vector<std::string>(static_cast<std::size_t>(c.ErrorLines), "Delay does not allow a negative delay."));
     }
 }
 
@@ -275,11 +282,13 @@ protected:
 };
 
 TEST_F(ClearPersistentData, DeletesTheGamesOwnFolderOrSaysThereIsNone) {
-    for (const char* name : {"PlayerData", "PlayerData.tmp", "PlayerData.damaged-1", "PlayerData.damaged-12"}) Put(name);
+    for (const char* name : {"PlayerData", "PlayerData.tmp", "PlayerData.damaged-1", "PlayerData.damaged-12"})
+        Put(name);
     manager.ClearPersistentData();
     EXPECT_FALSE(std::filesystem::exists(data));
     manager.ClearPersistentData();
-    EXPECT_EQ(Lines(engine::LogLevel::Info), (std::vector<std::string>{"Tüm veriler silindi!", "Veri dizini bulunamadı."}));
+    EXPECT_EQ(Lines(engine::LogLevel::Info),
+              (std::vector<std::string>{"Tüm veriler silindi!", "Veri dizini bulunamadı."}));
 }
 
 TEST_F(ClearPersistentData, RefusesAFolderThatHoldsAnythingElseAndDeletesNothing) {
@@ -287,8 +296,9 @@ TEST_F(ClearPersistentData, RefusesAFolderThatHoldsAnythingElseAndDeletesNothing
         const char* Foreign;
         const char* Named;  // in the error
     };
-    for (const Case& c : {Case{"docs/letter.txt", "docs, a folder"}, Case{"notes.txt", "notes.txt"},
-                          Case{"PlayerData.damaged-x", "PlayerData.damaged-x"}, Case{"PlayerData.bak", "PlayerData.bak"}}) {
+    for (const Case& c :
+         {Case{"docs/letter.txt", "docs, a folder"}, Case{"notes.txt", "notes.txt"},
+          Case{"PlayerData.damaged-x", "PlayerData.damaged-x"}, Case{"PlayerData.bak", "PlayerData.bak"}}) {
         SCOPED_TRACE(c.Foreign);
         std::filesystem::remove_all(data);
         Put("PlayerData");

@@ -147,7 +147,8 @@ TEST_F(AdManagerTest, AdsOffCallsNoSdkAndEveryRequestFindsNothing) {
     EXPECT_TRUE(ads.Activity().empty());
     EXPECT_EQ(ads.PendingCallbacks(), 0u);
     EXPECT_FALSE(manager.BannerView());
-    EXPECT_EQ(log.Lines(LogLevel::Error), (Lines{"Interstitial ad is not ready yet.", "Interstitial ad is not ready yet."}));
+    EXPECT_EQ(log.Lines(LogLevel::Error),
+              (Lines{"Interstitial ad is not ready yet.", "Interstitial ad is not ready yet."}));
     EXPECT_TRUE(log.Lines(LogLevel::Info).empty());
 }
 
@@ -214,7 +215,8 @@ TEST_F(AdManagerTest, AfterOneShowingNoFurtherInterstitialLoads) {
     manager.ShowAdInterstitial();
     RunFor(3.0f);
     manager.ShowAdInterstitial();
-    EXPECT_EQ(log.Lines(LogLevel::Error), (Lines{"Interstitial ad is not ready yet.", "Interstitial ad is not ready yet."}));
+    EXPECT_EQ(log.Lines(LogLevel::Error),
+              (Lines{"Interstitial ad is not ready yet.", "Interstitial ad is not ready yet."}));
     EXPECT_EQ(Activity(engine::AdActivityKind::LoadRequested, engine::AdFormat::Interstitial), Lines{"interstitial"});
     EXPECT_EQ(manager.ShowAdInterstitialRequests(), 3);
 }
@@ -367,9 +369,10 @@ TEST_F(AdManagerTest, ARewardedAdLoadsShowsAndRewards) {
 
     manager.ShowRewardedAd();
     RunFor(SHOW_DURATION);
-    EXPECT_EQ(TakeLines(), (Lines{"Rewarded ad full screen content opened.", "Rewarded ad recorded an impression.",
-                                  "Rewarded ad paid 1200 USD.", "Rewarded ad rewarded the user. Type: coins, amount: 5.",
-                                  "Rewarded ad full screen content closed."}));
+    EXPECT_EQ(TakeLines(),
+              (Lines{"Rewarded ad full screen content opened.", "Rewarded ad recorded an impression.",
+                     "Rewarded ad paid 1200 USD.", "Rewarded ad rewarded the user. Type: coins, amount: 5.",
+                     "Rewarded ad full screen content closed."}));
     manager.ShowRewardedAd();  // spent: silent
     RunFor(1.0f);
     EXPECT_TRUE(log.Lines().empty());

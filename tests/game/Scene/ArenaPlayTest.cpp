@@ -151,7 +151,8 @@ public:
         std::optional<Vector3> nearest;
         for (const Character& c : _living) {
             const Vector3 offset = c.At - _player->Position();
-            if (c.Who != _player && (!nearest || engine::Math::SqrMagnitude(offset) < engine::Math::SqrMagnitude(*nearest)))
+            if (c.Who != _player &&
+                (!nearest || engine::Math::SqrMagnitude(offset) < engine::Math::SqrMagnitude(*nearest)))
                 nearest = offset;
         }
         return nearest;
@@ -220,8 +221,8 @@ private:
             Note(life, Format("stands %.2f beyond the ground's edge %.1f s after its spawn, %.1f from the player",
                               std::max(out.x, out.z), age, fromPlayer));
         else if (std::abs(at.y - floor) > FLOOR_TOLERANCE)
-            Note(life, Format("stands %.2f off the floor %.1f s after its spawn, %.1f from the player", at.y - floor, age,
-                              fromPlayer));
+            Note(life, Format("stands %.2f off the floor %.1f s after its spawn, %.1f from the player", at.y - floor,
+                              age, fromPlayer));
     }
 
     // More than half inside each other: their centers nearer than half their radii together,
@@ -242,9 +243,10 @@ private:
                 const auto before = _inside.find(meeting);
                 const int frames = inside[meeting] = (before == _inside.end() ? 0 : before->second) + 1;
                 if (frames == static_cast<int>(MOST_SECONDS_INSIDE / TestWorld::DT + 0.5) + 1)
-                    Fault(Format("%s and %s stand more than half inside each other for over %.1f s, %.1f from the player",
-                                 _living[i].Who->GetGameObject().Name().c_str(), _living[j].Who->GetGameObject().Name().c_str(),
-                                 MOST_SECONDS_INSIDE, engine::Math::Distance(_living[i].At, _player->Position())));
+                    Fault(Format(
+                        "%s and %s stand more than half inside each other for over %.1f s, %.1f from the player",
+                        _living[i].Who->GetGameObject().Name().c_str(), _living[j].Who->GetGameObject().Name().c_str(),
+                        MOST_SECONDS_INSIDE, engine::Math::Distance(_living[i].At, _player->Position())));
             }
         _inside = std::move(inside);
     }
@@ -259,8 +261,10 @@ private:
             deadOpen = deadOpen || dead;
             int health = 0;
             int max = 0;
-            if (std::sscanf(line.c_str(), "%d / %d", &health, &max) != 2 || health > max || (dead ? health != 0 : health <= 0))
-                if (_shownFaulty.insert(line).second) Fault("panel " + panel->LevelText()->GetText() + " shows health " + line);
+            if (std::sscanf(line.c_str(), "%d / %d", &health, &max) != 2 || health > max ||
+                (dead ? health != 0 : health <= 0))
+                if (_shownFaulty.insert(line).second)
+                    Fault("panel " + panel->LevelText()->GetText() + " shows health " + line);
         }
         if (deadOpen && !_deadOpen) ++_deadPanels;
         _deadOpen = deadOpen;
@@ -287,7 +291,8 @@ private:
 
     void Note(const Life& life, const std::string& what) {
         // One line per life and kind is enough to tell the fault.
-        if (_noted[life]++ == 0) Fault(life.first->GetGameObject().Name() + " (life " + std::to_string(life.second) + ") " + what);
+        if (_noted[life]++ == 0)
+            Fault(life.first->GetGameObject().Name() + " (life " + std::to_string(life.second) + ") " + what);
     }
     void Fault(const std::string& what) {
         if (_faults.size() < 20) _faults.push_back(Format("%.2f s: ", _world.Engine().GetClock().GameTime()) + what);
@@ -368,7 +373,8 @@ TEST_P(ArenaPlay, APlayerSeesNothingImpossible) {
                 levelSince = now;
             }
         } else if (levelSince >= 0.0) {
-            if (const auto direction = StickDirection(play.How, now - levelSince, watch.NearestEnemy())) thumb.Hold(*direction);
+            if (const auto direction = StickDirection(play.How, now - levelSince, watch.NearestEnemy()))
+                thumb.Hold(*direction);
         }
         world.Tick();
         watch.Look();
@@ -398,7 +404,8 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, ArenaPlay,
                              std::string name = Name(info.param.How);
                              for (char& c : name)
                                  if (c == ' ') c = '_';
-                             return name + "_seed" + std::to_string(info.param.Seed) + (info.param.Frail ? "_frail" : "");
+                             return name + "_seed" + std::to_string(info.param.Seed) +
+                                    (info.param.Frail ? "_frail" : "");
                          });
 
 // One enemy, held in its place straight ahead of the player, with health for every shot; no
@@ -420,7 +427,8 @@ TEST(ArenaPlay, SustainedFireHitsAStandingEnemyAtEveryDistanceInRange) {
         Enemy& enemy = *ServiceLocator::Resolve<Enemy::Pool>()->Spawn(
             EnemyType::Normal, Enemy::SpawnData{place, player.Position(), 0.5f});
         enemy.GetGameObject().GetComponentsInChildren<Health>().front()->Initialize(HEALTH);
-        const auto* muzzle = world.Scene().Find("BarrelPoint")->GetComponent<engine::ParticleSystem>();  // plays at every shot
+        const auto* muzzle =
+            world.Scene().Find("BarrelPoint")->GetComponent<engine::ParticleSystem>();  // plays at every shot
         const auto hold = [&](float seconds) {
             const double end = world.Engine().GetClock().GameTime() + seconds - 1e-6;
             while (world.Engine().GetClock().GameTime() < end) {

@@ -17,7 +17,9 @@
 
 namespace {
 
-float Height(const engine::GameObject& object) { return object.GetComponent<engine::ShapeRenderer>()->Placement()[3].y; }
+float Height(const engine::GameObject& object) {
+    return object.GetComponent<engine::ShapeRenderer>()->Placement()[3].y;
+}
 
 // The player of the shipped scene falls at its death, its weapon with it, and stands again
 // when the next level begins.

@@ -41,7 +41,8 @@ public:
         if (_astray > 1) return Fault("stands where no enemy is");
         if (!under || under->IsAlive()) return;
         ++_onDead;
-        if (now - _diedAt[under] > SEARCH_SECONDS + 2.5 * TestWorld::DT) Fault("stays on a dead enemy after the next search");
+        if (now - _diedAt[under] > SEARCH_SECONDS + 2.5 * TestWorld::DT)
+            Fault("stays on a dead enemy after the next search");
     }
 
     int Deaths() const { return static_cast<int>(_diedAt.size()); }

@@ -123,7 +123,8 @@ TEST_F(DataSaveServiceTest, WhatCanBeKeptOfARecordIsKept) {
         {"{}", SaveData{}, ""},
         {RecordWith("CurrentLevelProgress", ""), ValuableBut([](SaveData& d) { d.CurrentLevelProgress = {}; }), ""},
         {RecordWith("PreviousLevelProgress", ""), ValuableBut([](SaveData& d) { d.PreviousLevelProgress = {}; }), ""},
-        {RecordWith("TotalDefeatedEnemiesNumber", ""), ValuableBut([](SaveData& d) { d.TotalDefeatedEnemiesNumber = 0; }), ""},
+        {RecordWith("TotalDefeatedEnemiesNumber", ""),
+         ValuableBut([](SaveData& d) { d.TotalDefeatedEnemiesNumber = 0; }), ""},
         {RecordWith("CurrentLevelProgress.CurrentHealth", ""),
          ValuableBut([](SaveData& d) { d.CurrentLevelProgress.CurrentHealth = 0; }), ""},
         {RecordWith("CurrentLevelProgress.LevelNumber", ""),
@@ -136,21 +137,27 @@ TEST_F(DataSaveServiceTest, WhatCanBeKeptOfARecordIsKept) {
         {RecordWith("CurrentLevelProgress.DefeatedEnemiesNumber", "-4"),
          ValuableBut([](SaveData& d) { d.CurrentLevelProgress.DefeatedEnemiesNumber = 0; }),
          "field 'CurrentLevelProgress.DefeatedEnemiesNumber' must be at least 0 (it is -4); it keeps its default, 0"},
-        {RecordWith("TotalDefeatedEnemiesNumber", "-1"), ValuableBut([](SaveData& d) { d.TotalDefeatedEnemiesNumber = 0; }),
+        {RecordWith("TotalDefeatedEnemiesNumber", "-1"),
+         ValuableBut([](SaveData& d) { d.TotalDefeatedEnemiesNumber = 0; }),
          "field 'TotalDefeatedEnemiesNumber' must be at least 0 (it is -1); it keeps its default, 0"},
         {RecordWith("PreviousLevelProgress.CurrentHealth", "-40"),
          ValuableBut([](SaveData& d) { d.PreviousLevelProgress.CurrentHealth = 0; }),
          "field 'PreviousLevelProgress.CurrentHealth' must be at least 0 (it is -40); it keeps its default, 0"},
-        {RecordWith("CurrentLevelProgress.LevelNumber", "0"), ValuableBut([](SaveData& d) { d.CurrentLevelProgress.LevelNumber = 1; }),
+        {RecordWith("CurrentLevelProgress.LevelNumber", "0"),
+         ValuableBut([](SaveData& d) { d.CurrentLevelProgress.LevelNumber = 1; }),
          "field 'CurrentLevelProgress.LevelNumber' must be at least 1 (it is 0); it keeps its default, 1"},
         {RecordWith("PreviousLevelProgress.LevelNumber", "-3"),
          ValuableBut([](SaveData& d) { d.PreviousLevelProgress.LevelNumber = 1; }),
          "field 'PreviousLevelProgress.LevelNumber' must be at least 1 (it is -3); it keeps its default, 1"},
-        {RecordWith("CurrentLevelProgress.LevelNumber", "2.5"), ValuableBut([](SaveData& d) { d.CurrentLevelProgress.LevelNumber = 1; }),
+        {RecordWith("CurrentLevelProgress.LevelNumber", "2.5"),
+         ValuableBut([](SaveData& d) { d.CurrentLevelProgress.LevelNumber = 1; }),
          "field 'CurrentLevelProgress.LevelNumber' must be an integer; it keeps its default, 1"},
-        {RecordWith("TotalDefeatedEnemiesNumber", "2147483648"), ValuableBut([](SaveData& d) { d.TotalDefeatedEnemiesNumber = 0; }),
-         "field 'TotalDefeatedEnemiesNumber' is out of range: 2147483648 does not fit in a 32-bit integer; it keeps its default, 0"},
-        {RecordWith("TotalDefeatedEnemiesNumber", R"("five")"), ValuableBut([](SaveData& d) { d.TotalDefeatedEnemiesNumber = 0; }),
+        {RecordWith("TotalDefeatedEnemiesNumber", "2147483648"),
+         ValuableBut([](SaveData& d) { d.TotalDefeatedEnemiesNumber = 0; }),
+         "field 'TotalDefeatedEnemiesNumber' is out of range: 2147483648 does not fit in a 32-bit integer; it keeps "
+         "its default, 0"},
+        {RecordWith("TotalDefeatedEnemiesNumber", R"("five")"),
+         ValuableBut([](SaveData& d) { d.TotalDefeatedEnemiesNumber = 0; }),
          "field 'TotalDefeatedEnemiesNumber' must be an integer; it keeps its default, 0"},
         {RecordWith("PreviousLevelProgress.IsCurrentLevelStarted", "1"),
          ValuableBut([](SaveData& d) { d.PreviousLevelProgress.IsCurrentLevelStarted = false; }),
@@ -254,7 +261,8 @@ TEST_F(DataSaveServiceTest, DamagedFileTakesTheFirstFreeNameAndLeavesEarlierOnes
     bool found = true;
     service.Initialize(found);
     EXPECT_FALSE(found);
-    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"PlayerData.damaged-1", "PlayerData.damaged-2", "PlayerData.damaged-3"}));
+    EXPECT_EQ(folder.Names(),
+              (std::vector<std::string>{"PlayerData.damaged-1", "PlayerData.damaged-2", "PlayerData.damaged-3"}));
     EXPECT_EQ(folder.Read("PlayerData.damaged-1"), "first");
     EXPECT_EQ(folder.Read("PlayerData.damaged-2"), "second");
     EXPECT_EQ(folder.Read("PlayerData.damaged-3"), "{ third");
@@ -274,7 +282,8 @@ TEST_F(DataSaveServiceTest, InterruptedSaveLeavesTheOldFileOrTheNewOne) {
                           {Stage::Replaced, true}};
     for (const bool hadFile : {true, false}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << "stage " << static_cast<int>(c.CrashAfter) << (hadFile ? ", over a file" : ", first save"));
+            SCOPED_TRACE(testing::Message()
+                         << "stage " << static_cast<int>(c.CrashAfter) << (hadFile ? ", over a file" : ", first save"));
             folder.Remove();
             if (hadFile) folder.Write(oldText);
             auto service = MakeService();

@@ -21,7 +21,9 @@ public:
     ~SaveFileFolder() { engine::Storage::SetWriteStageHook({}); }
 
     const std::string& Path() const { return _folder.Path(); }
-    std::string File(const std::string& name = "PlayerData") const { return (std::filesystem::path{Path()} / name).string(); }
+    std::string File(const std::string& name = "PlayerData") const {
+        return (std::filesystem::path{Path()} / name).string();
+    }
 
     bool Exists(const std::string& name = "PlayerData") const {
         Landed();
@@ -47,7 +49,8 @@ public:
     std::vector<std::string> Names() const {
         Landed();
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(Path())) names.push_back(entry.path().filename().string());
+        for (const auto& entry : std::filesystem::directory_iterator(Path()))
+            names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }

@@ -31,7 +31,8 @@ std::string Text(const SaveData& data) { return data.ToJson().dump(4); }
 
 // A handler subscribed after the save system, as the UI manager's are.
 struct LaterHandler {
-    explicit LaterHandler(const SaveSystem& saveSystem, const SaveFileFolder& folder) : Save(saveSystem), Folder(folder) {
+    explicit LaterHandler(const SaveSystem& saveSystem, const SaveFileFolder& folder)
+        : Save(saveSystem), Folder(folder) {
         Events::GameStates::OnGameStarted.Subscribe<&LaterHandler::OnGameStarted>(this);
         Events::GameStates::OnLevelEnd.Subscribe<&LaterHandler::OnLevelEnd>(this);
     }
@@ -132,7 +133,8 @@ TEST_F(SaveSystemTest, LevelStartMarksTheLevelUnderWayWithFullHealthAndSaves) {
         SaveData Expected;
     };
     const Case cases[] = {
-        {"first level of a new game", std::nullopt, Record(Progress(1, true, 0, LEVEL_MAX_HEALTH), Progress(1, false, 0, 0), 0)},
+        {"first level of a new game", std::nullopt,
+         Record(Progress(1, true, 0, LEVEL_MAX_HEALTH), Progress(1, false, 0, 0), 0)},
         {"next level", Record(Progress(2, false, 0, 90), Progress(2, true, 5, 12), 5),
          Record(Progress(2, true, 0, LEVEL_MAX_HEALTH), Progress(2, true, 5, 12), 5)},
         {"continued level", Record(Progress(2, true, 4, 37), Progress(2, true, 9, 80), 13),

@@ -50,8 +50,9 @@ TEST_F(GameSettingsShipped, HoldsTheSixGroupsAndThePoolsOfEveryKind) {
     EXPECT_EQ(KeysAndPrefabs(settings->WeaponSettings->PoolSettings),
               (BulletKeys{{BulletType::Default, "Bullet_Default"}, {BulletType::Shotgun, "Bullet_Shotgun"}}));
     using EnemyKeys = std::vector<std::pair<EnemyType, std::string>>;
-    EXPECT_EQ(KeysAndPrefabs(settings->EnemySettings->PoolSettings),
-              (EnemyKeys{{EnemyType::Normal, "Enemy_Normal"}, {EnemyType::Elite, "Enemy_Elite"}, {EnemyType::Boss, "Enemy_Boss"}}));
+    EXPECT_EQ(KeysAndPrefabs(settings->EnemySettings->PoolSettings), (EnemyKeys{{EnemyType::Normal, "Enemy_Normal"},
+                                                                                {EnemyType::Elite, "Enemy_Elite"},
+                                                                                {EnemyType::Boss, "Enemy_Boss"}}));
     using ParticleKeys = std::vector<std::pair<ParticleType, std::string>>;
     EXPECT_EQ(KeysAndPrefabs(settings->VFXSettings->PoolSettings),
               (ParticleKeys{{ParticleType::Blood_Enemy, "Blood_Enemy"},
@@ -95,8 +96,9 @@ engine::Json MinimalSettings() {
           {"PoolSettings", pool({{"Normal", "Enemy_Normal"}, {"Elite", "Enemy_Elite"}, {"Boss", "Enemy_Boss"}})}}},
         {"SaveSettings", engine::Json::object()},
         {"VFXSettings",
-         {{"PoolSettings",
-           pool({{"Blood_Enemy", "Blood_Enemy"}, {"Blood_Player", "Blood_Player"}, {"Blood_Explosion", "Blood_Explosion"}})}}},
+         {{"PoolSettings", pool({{"Blood_Enemy", "Blood_Enemy"},
+                                 {"Blood_Player", "Blood_Player"},
+                                 {"Blood_Explosion", "Blood_Explosion"}})}}},
     };
 }
 
@@ -142,7 +144,8 @@ TEST_F(GameSettingsRead, FieldsLeftOutTakeTheCodeDefaults) {
 
 TEST_F(GameSettingsRead, EveryFieldComesFromItsMember) {
     engine::Json json = MinimalSettings();
-    json["PlayerSettings"] = {{"AimOffset", 4.5}, {"LookNewTargetSpeed", 2.5}, {"AimingProgressShootingThreshold", 0.25}};
+    json["PlayerSettings"] = {
+        {"AimOffset", 4.5}, {"LookNewTargetSpeed", 2.5}, {"AimingProgressShootingThreshold", 0.25}};
     json["LevelSettings"] = {{"LevelCountdownDurationInSeconds", 60}, {"PopupDelayAfterDie", 3}, {"MaxLevel", 7}};
     json["WeaponSettings"]["ShotgunAngleOffsetPerBullet"] = 9.5;
     json["WeaponSettings"]["PoolSettings"]["Properties"]["Shotgun"] = {
@@ -253,21 +256,26 @@ const std::vector<BadSettingsCase>& BadSettingsCases() {
         {"WithoutSaveSettings", "/SaveSettings", std::nullopt, "field 'SaveSettings' is missing"},
         {"WithoutVFXSettings", "/VFXSettings", std::nullopt, "field 'VFXSettings' is missing"},
         {"GroupNotAnObject", "/LevelSettings", Json(3), "field 'LevelSettings' must be an object"},
-        {"WithoutBulletPool", "/WeaponSettings/PoolSettings", std::nullopt, "field 'WeaponSettings.PoolSettings' is missing"},
-        {"WithoutEnemyPool", "/EnemySettings/PoolSettings", std::nullopt, "field 'EnemySettings.PoolSettings' is missing"},
+        {"WithoutBulletPool", "/WeaponSettings/PoolSettings", std::nullopt,
+         "field 'WeaponSettings.PoolSettings' is missing"},
+        {"WithoutEnemyPool", "/EnemySettings/PoolSettings", std::nullopt,
+         "field 'EnemySettings.PoolSettings' is missing"},
         {"WithoutEffectPool", "/VFXSettings/PoolSettings", std::nullopt, "field 'VFXSettings.PoolSettings' is missing"},
         {"WithoutHitTimes", "/EnemySettings/HitTimePerAnimation", std::nullopt,
          "field 'EnemySettings.HitTimePerAnimation' is missing"},
         {"HitTimesNotAnObject", "/EnemySettings/HitTimePerAnimation", Json::array({0.5}),
          "field 'EnemySettings.HitTimePerAnimation' must be an object"},
         {"HitTimeOfUnknownAttack", "/EnemySettings/HitTimePerAnimation/Attack3", Json(0.5),
-         "field 'EnemySettings.HitTimePerAnimation.Attack3' names no EnemyAttackType 'Attack3' (expected one of Attack1, Attack2)"},
+         "field 'EnemySettings.HitTimePerAnimation.Attack3' names no EnemyAttackType 'Attack3' (expected one of "
+         "Attack1, Attack2)"},
         {"HitTimeAsText", "/EnemySettings/HitTimePerAnimation/Attack1", Json("soon"),
          "field 'EnemySettings.HitTimePerAnimation.Attack1' must be a number"},
         {"PoolOfUnknownBullets", "/WeaponSettings/PoolSettings/Properties/Laser", Json{{"Prefab", "Bullet_Default"}},
-         "field 'WeaponSettings.PoolSettings.Properties.Laser' names no BulletType 'Laser' (expected one of Default, Shotgun)"},
+         "field 'WeaponSettings.PoolSettings.Properties.Laser' names no BulletType 'Laser' (expected one of Default, "
+         "Shotgun)"},
         {"PoolOfUnknownEffects", "/VFXSettings/PoolSettings/Properties/Sparks", Json{{"Prefab", "Blood_Enemy"}},
-         "field 'VFXSettings.PoolSettings.Properties.Sparks' names no ParticleType 'Sparks' (expected one of Blood_Enemy, Blood_Player, Blood_Explosion)"},
+         "field 'VFXSettings.PoolSettings.Properties.Sparks' names no ParticleType 'Sparks' (expected one of "
+         "Blood_Enemy, Blood_Player, Blood_Explosion)"},
         {"PoolEntryNotAnObject", "/WeaponSettings/PoolSettings/Properties/Default", Json("Bullet_Default"),
          "field 'WeaponSettings.PoolSettings.Properties.Default' must be an object"},
         {"PoolPropertiesNotAnObject", "/EnemySettings/PoolSettings/Properties", Json::array(),
@@ -284,7 +292,8 @@ const std::vector<BadSettingsCase>& BadSettingsCases() {
          "field 'LevelSettings.LevelCountdownDurationInSeconds' must be an integer"},
         {"PopupDelayAsFraction", "/LevelSettings/PopupDelayAfterDie", Json(0.5),
          "field 'LevelSettings.PopupDelayAfterDie' must be an integer"},
-        {"AimOffsetAsText", "/PlayerSettings/AimOffset", Json("left"), "field 'PlayerSettings.AimOffset' must be a number"},
+        {"AimOffsetAsText", "/PlayerSettings/AimOffset", Json("left"),
+         "field 'PlayerSettings.AimOffset' must be a number"},
         {"SaveIntervalAsText", "/SaveSettings/SaveIntervalInSeconds", Json("5"),
          "field 'SaveSettings.SaveIntervalInSeconds' must be an integer"},
         {"SpawnDelayAsText", "/EnemySettings/InWaveSpawnDelayInSeconds", Json("short"),
@@ -309,7 +318,8 @@ const std::vector<BadSettingsCase>& BadSettingsCases() {
          "field 'PlayerSettings.AimingProgressShootingThreshold' must be from 0 to 1 (it is 2)"},
         {"ShotgunAngleBelowZero", "/WeaponSettings/ShotgunAngleOffsetPerBullet", Json(-15),
          "field 'WeaponSettings.ShotgunAngleOffsetPerBullet' must be from 0 to 180 (it is -15)"},
-        {"EnemiesBackwards", "/EnemySettings/BaseSpeed", Json(-3), "field 'EnemySettings.BaseSpeed' must be at least 0 (it is -3)"},
+        {"EnemiesBackwards", "/EnemySettings/BaseSpeed", Json(-3),
+         "field 'EnemySettings.BaseSpeed' must be at least 0 (it is -3)"},
         {"TurningBackwards", "/EnemySettings/RotationSpeed", Json(-1),
          "field 'EnemySettings.RotationSpeed' must be at least 0 (it is -1)"},
         {"AttackAngleBeyondAHalfTurn", "/EnemySettings/PlayerAttackAngleThreshold", Json(181),
@@ -335,7 +345,8 @@ const std::vector<BadSettingsCase>& BadSettingsCases() {
         {"PoolOfAMillion", "/EnemySettings/PoolSettings/Properties/Normal/ExpansionSize", Json(1000000),
          "field 'EnemySettings.PoolSettings.Properties.Normal.ExpansionSize' must be from 1 to 10000 (it is 1000000)"},
         {"CountdownBeyondAnInteger", "/LevelSettings/LevelCountdownDurationInSeconds", Json(4294967296LL),
-         "field 'LevelSettings.LevelCountdownDurationInSeconds' is out of range: 4294967296 does not fit in a 32-bit integer"},
+         "field 'LevelSettings.LevelCountdownDurationInSeconds' is out of range: 4294967296 does not fit in a 32-bit "
+         "integer"},
         {"SpawnRadiusBeyondAFloat", "/EnemySettings/SpawnWaveRadius", Json(1e39),
          "field 'EnemySettings.SpawnWaveRadius' is out of range: 1e+39 does not fit in a 32-bit number"},
     };

@@ -24,7 +24,8 @@ protected:
         ServiceLocator::Register<PlayerSystem>(player);
         engine::Json root = {{"name", "Panels"}, {"children", engine::Json::array()}};
         for (UIPanelType type : ALL_PANEL_TYPES) root["children"].push_back(PanelObject(type));
-        panels = engine::SceneAssembler::BuildTree(scene, root, "Panels.json", nullptr).GetComponentsInChildren<UIPanel>(true);
+        panels = engine::SceneAssembler::BuildTree(scene, root, "Panels.json", nullptr)
+                     .GetComponentsInChildren<UIPanel>(true);
         scene.Load();
     }
 

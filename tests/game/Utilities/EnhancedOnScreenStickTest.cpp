@@ -58,7 +58,8 @@ public:
         SceneAssembler::RegisterComponent<EnhancedOnScreenStick>("EnhancedOnScreenStick");
         if (!stickFields.contains("internalControlPath") && !stickFields.contains("controlPath"))
             stickFields["internalControlPath"] = STICK_PATH;
-        GameObject& root = SceneAssembler::BuildTree(engine.GetScene(), StickTree(stickFields, scaleFactor), "StickTest", nullptr);
+        GameObject& root =
+            SceneAssembler::BuildTree(engine.GetScene(), StickTree(stickFields, scaleFactor), "StickTest", nullptr);
         engine.GetScene().Load();
         canvas = root.GetComponent<Canvas>();
         stick = engine.GetScene().Find("Stick")->GetComponent<EnhancedOnScreenStick>();
@@ -156,7 +157,8 @@ TEST(EnhancedOnScreenStick, OnlyADynamicStickFollowsAFingerBeyondItsRange) {
         world.Drag(world.FromCenter({100, 0}));
         ExpectNear(world.Value(), {1, 0}, std::string{c.type} + " far value");
         ExpectNear(world.handle->AnchoredPosition(), {50, 0}, std::string{c.type} + " handle on the rim");
-        ExpectNear(world.BackgroundOnScreen(), world.FromCenter(c.backgroundAfterFarDrag), std::string{c.type} + " background");
+        ExpectNear(world.BackgroundOnScreen(), world.FromCenter(c.backgroundAfterFarDrag),
+                   std::string{c.type} + " background");
         world.Drag(world.FromCenter({60, 0}));
         ExpectNear(world.Value(), c.valueAfterSmallMove, std::string{c.type} + " next value");
     }

@@ -232,8 +232,8 @@ TEST_F(PoolTest, HooksRunAfterDeactivationAndTheSpawnHookWhileActive) {
     settings.Properties = {{TestKey::First, {&probeTemplate, true, 1}}};
     ProbePool pool{settings};
     pool.Initialize();
-    EXPECT_EQ(journal.Calls,
-              (std::vector<std::string>{"Awake active", "OnEnable active", "OnDisable inactive", "OnCreated inactive"}));
+    EXPECT_EQ(journal.Calls, (std::vector<std::string>{"Awake active", "OnEnable active", "OnDisable inactive",
+                                                       "OnCreated inactive"}));
 
     journal.Calls.clear();
     Probe* probe = pool.Spawn(TestKey::First, ProbeData{{}, 7});
@@ -280,8 +280,8 @@ TEST_F(PoolTest, SpawningWithDataTheInstanceHasNoHookForLogsOneLineAndHandsItOut
     Plain* plain = plains.Spawn(TestKey::First, ProbeData{});
     EXPECT_TRUE(plain->GetGameObject().ActiveSelf());
 
-    EXPECT_EQ(log.Lines(engine::LogLevel::Error),
-              (std::vector<std::string>{"Probe is not IInitializablePoolable`1!", "Plain is not IInitializablePoolable`1!"}));
+    EXPECT_EQ(log.Lines(engine::LogLevel::Error), (std::vector<std::string>{"Probe is not IInitializablePoolable`1!",
+                                                                            "Plain is not IInitializablePoolable`1!"}));
     EXPECT_EQ(log.Lines().size(), 2u);
 }
 
@@ -327,7 +327,9 @@ TEST_P(PoolTimedDespawnTest, DespawnsOnceWhenTheDelayRunsOutUnlessCancelled) {
         case TimedSpawn::Source:
         case TimedSpawn::SourceCancelled: probe = pool.Spawn(TestKey::First, 0.5f, source); break;
         case TimedSpawn::DataAndSource:
-        case TimedSpawn::DataAndSourceCancelled: probe = pool.Spawn(TestKey::First, ProbeData{{}, 1}, 0.5f, source); break;
+        case TimedSpawn::DataAndSourceCancelled:
+            probe = pool.Spawn(TestKey::First, ProbeData{{}, 1}, 0.5f, source);
+            break;
     }
     if (c.Kind != TimedSpawn::NoSource) {
         EXPECT_FALSE(source == before) << "a new source is handed out";
@@ -344,13 +346,13 @@ TEST_P(PoolTimedDespawnTest, DespawnsOnceWhenTheDelayRunsOutUnlessCancelled) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(PoolSpawns, PoolTimedDespawnTest,
-                         ::testing::Values(TimedCase{"NoSource", TimedSpawn::NoSource, true},
-                                           TimedCase{"Source", TimedSpawn::Source, true},
-                                           TimedCase{"SourceCancelled", TimedSpawn::SourceCancelled, false},
-                                           TimedCase{"DataAndSource", TimedSpawn::DataAndSource, true},
-                                           TimedCase{"DataAndSourceCancelled", TimedSpawn::DataAndSourceCancelled, false}),
-                         [](const auto& info) { return std::string{info.param.Name}; });
+INSTANTIATE_TEST_SUITE_P(
+    PoolSpawns, PoolTimedDespawnTest,
+    ::testing::Values(TimedCase{"NoSource", TimedSpawn::NoSource, true}, TimedCase{"Source", TimedSpawn::Source, true},
+                      TimedCase{"SourceCancelled", TimedSpawn::SourceCancelled, false},
+                      TimedCase{"DataAndSource", TimedSpawn::DataAndSource, true},
+                      TimedCase{"DataAndSourceCancelled", TimedSpawn::DataAndSourceCancelled, false}),
+    [](const auto& info) { return std::string{info.param.Name}; });
 
 TEST_F(PoolTest, ANegativeDelayIsAnErrorOfTheTimedDespawnOnly) {
     engine::LogCapture log;
@@ -421,12 +423,14 @@ TEST_F(PoolContainerNameTest, NamesEachContainerAfterThePooledClassAndTheKey) {
     using stand_in::Bullet;
     using stand_in::Enemy;
     using Names = std::vector<std::string>;
-    EXPECT_EQ((ContainerNames<TestPool<Bullet, BulletType>, Bullet>(std::vector{BulletType::Default, BulletType::Shotgun})),
-              (Names{"Pool_Bullet_Default", "Pool_Bullet_Shotgun"}));
+    EXPECT_EQ(
+        (ContainerNames<TestPool<Bullet, BulletType>, Bullet>(std::vector{BulletType::Default, BulletType::Shotgun})),
+        (Names{"Pool_Bullet_Default", "Pool_Bullet_Shotgun"}));
     EXPECT_EQ((ContainerNames<TestPool<Enemy, EnemyType>, Enemy>(
                   std::vector{EnemyType::Normal, EnemyType::Elite, EnemyType::Boss})),
               (Names{"Pool_Enemy_Normal", "Pool_Enemy_Elite", "Pool_Enemy_Boss"}));
-    EXPECT_EQ((ContainerNames<TestPool<Enemy, EnemyType>, Enemy>(std::vector{EnemyType::Boss})), (Names{"Pool_Enemy_Boss"}));
+    EXPECT_EQ((ContainerNames<TestPool<Enemy, EnemyType>, Enemy>(std::vector{EnemyType::Boss})),
+              (Names{"Pool_Enemy_Boss"}));
     EXPECT_EQ((ContainerNames<Pool<ParticleType>, Plain>(
                   std::vector{ParticleType::Blood_Enemy, ParticleType::Blood_Player, ParticleType::Blood_Explosion})),
               (Names{"Pool_Transform_Blood_Enemy", "Pool_Transform_Blood_Player", "Pool_Transform_Blood_Explosion"}));

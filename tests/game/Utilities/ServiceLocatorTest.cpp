@@ -113,7 +113,8 @@ TEST(ServiceLocator, KeepsAnOwnedServiceAndDropsAnOwnedDuplicate) {
     Tracked* kept = first.get();
     ServiceLocator::Register(std::move(first));
 
-    EXPECT_EQ(ThrownMessage<std::logic_error>([&] { ServiceLocator::Register(std::make_unique<Tracked>(duplicateDestroyed)); }),
+    EXPECT_EQ(ThrownMessage<std::logic_error>(
+                  [&] { ServiceLocator::Register(std::make_unique<Tracked>(duplicateDestroyed)); }),
               "Service of type Tracked is already registered.");
     EXPECT_TRUE(duplicateDestroyed);
     EXPECT_FALSE(firstDestroyed);

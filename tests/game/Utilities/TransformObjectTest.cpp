@@ -59,7 +59,8 @@ TEST_P(TransformObjectTest, PositionAndRotationAreWorldValuesWhateverTheParent) 
 
 INSTANTIATE_TEST_SUITE_P(
     Parents, TransformObjectTest,
-    ::testing::Values(ParentPlacement{"AtOrigin", engine::Vectors::Zero, engine::IdentityRotation(), engine::Vectors::One},
+    ::testing::Values(ParentPlacement{"AtOrigin", engine::Vectors::Zero, engine::IdentityRotation(),
+                                      engine::Vectors::One},
                       ParentPlacement{"Moved", {10.0f, 2.0f, -3.0f}, engine::IdentityRotation(), engine::Vectors::One},
                       ParentPlacement{"Turned", {-5.0f, 0.0f, 1.0f}, AboutY(90.0f), engine::Vectors::One},
                       ParentPlacement{"TurnedAndScaled", {1.0f, 1.0f, 1.0f}, AboutY(-135.0f), {2.0f, 2.0f, 2.0f}}),

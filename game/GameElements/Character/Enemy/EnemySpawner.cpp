@@ -54,11 +54,13 @@ engine::Vector3 EnemySpawner::ChooseWaveCenter(engine::Vector3 playerPosition) c
 engine::FireAndForget EnemySpawner::EnemiesSpawnLoop(WaveData waveData, engine::Vector3 distance) {
     for (int i = 0; i < waveData.EnemyNumber; ++i) {
         const engine::Vector3 p = _playerSystem->Position();
-        const engine::Vector3 candidate = p + distance + engine::Random::InsideUnitSphere() * _enemySettings->SpawnWaveRadius;
+        const engine::Vector3 candidate =
+            p + distance + engine::Random::InsideUnitSphere() * _enemySettings->SpawnWaveRadius;
         // On the mesh found: the candidate itself may lie under the floor or beyond the ground's edge.
         engine::Vector3 position;
         if (!engine::NavMesh::SamplePosition(candidate, position, NAVMESH_SEARCH_DISTANCE)) {
-            GizmosManager::AddDrawAction([candidate] { engine::Gizmos::DrawCube(candidate, engine::Vector3{DEBUG_CUBE_SIZE}); });
+            GizmosManager::AddDrawAction(
+                [candidate] { engine::Gizmos::DrawCube(candidate, engine::Vector3{DEBUG_CUBE_SIZE}); });
             position = engine::Vectors::Zero;
         }
         _enemyPool->Spawn(waveData.EnemiesType, Enemy::SpawnData{position, p, _levelData->DifficultyMultiplier});

@@ -57,7 +57,8 @@ engine::FireAndForget CustomNavMeshBuilder::BuilderLoop() {
 
 void CustomNavMeshBuilder::BuildNavMesh() {
     const engine::Vector3 c = _playerSystem->Position();
-    if (!_surface) throw std::logic_error("NullReferenceException: CustomNavMeshBuilder has no navigation-mesh surface.");
+    if (!_surface)
+        throw std::logic_error("NullReferenceException: CustomNavMeshBuilder has no navigation-mesh surface.");
     engine::NavMeshBuilder::CollectSources(&GetTransform(), _surface->LayerMask(), _surface->UseGeometry(),
                                            _surface->DefaultArea(), _markups, _sources);
     const engine::NavMeshBuildSettings settings = _surface->GetBuildSettings();
@@ -70,12 +71,14 @@ void CustomNavMeshBuilder::ReadEditorData(const engine::ComponentReader& reader)
     // The loop waits this long between its checks; no wait would check without end.
     reader.Value("_updateRate", _updateRate, engine::Above(0.0f));
     reader.Value("_distanceThreshold", _distanceThreshold, engine::AtLeast(0.0f));
-    _navMeshBuildSize = engine::ReadVector3(reader.Fields(), "_navMeshBuildSize", _navMeshBuildSize, engine::Above(0.0f));
+    _navMeshBuildSize =
+        engine::ReadVector3(reader.Fields(), "_navMeshBuildSize", _navMeshBuildSize, engine::Above(0.0f));
     // How many tiles the box covers depends on the surface's voxel and tile sizes.
     const engine::AssetReader fields = reader.Fields();
     reader.Check([this, fields] {
         if (!_surface) return;
-        const std::string problem = engine::NavMeshBuilder::BoxTooLarge(_surface->GetBuildSettings(), _navMeshBuildSize);
+        const std::string problem =
+            engine::NavMeshBuilder::BoxTooLarge(_surface->GetBuildSettings(), _navMeshBuildSize);
         if (!problem.empty()) fields.Fail("_navMeshBuildSize", "is too large: the box " + problem);
     });
 }

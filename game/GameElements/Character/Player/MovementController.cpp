@@ -58,6 +58,7 @@ void MovementController::ActivateAgentRotation(bool s) { _agent->SetAngularSpeed
 void MovementController::SetNewSpeed() { _agent->SetSpeed(_playerSystem->Properties->Speed); }
 
 void MovementController::ReadEditorData(const engine::ComponentReader& reader) {
-    _movementInputActionRef = engine::InputActionReference{reader.Fields().Required<std::string>("_movementInputActionRef")};
+    _movementInputActionRef =
+        engine::InputActionReference{reader.Fields().Required<std::string>("_movementInputActionRef")};
     reader.Link("_agent", _agent);
 }

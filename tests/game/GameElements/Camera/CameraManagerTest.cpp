@@ -23,7 +23,8 @@ namespace {
 constexpr float DT = 1.0f / 60.0f;
 constexpr const char* DAMAGE_TAKE_SETTINGS = R"({"DamageTake": {"Duration": 0.3, "Amplitude": 2, "Frequency": 1},
                                                  "WeaponFire": {"Duration": 0.1, "Amplitude": 9, "Frequency": 9}})";
-constexpr const char* RIG_WITH_NOISE = R"({"type": "VirtualCamera", "noise": {"amplitudeGain": 0.25, "frequencyGain": 0.75}})";
+constexpr const char* RIG_WITH_NOISE =
+    R"({"type": "VirtualCamera", "noise": {"amplitudeGain": 0.25, "frequencyGain": 0.75}})";
 
 class CameraManagerTest : public ::testing::Test {
 protected:

@@ -45,17 +45,22 @@ protected:
         RegisterPresentationComponents();
         SceneAssembler::RegisterComponent<Health>("Health");
         SceneAssembler::RegisterComponent<DeathProbe>("DeathProbe");
-        const std::string camera = withCamera ? R"({"name": "MainCamera", "position": [0, 5, -10], "components": [{"type": "Camera"}]},)" : "";
-        const std::string onDeath = withDeathHandler ? R"(, "_onDeath": [{"target": "Character", "method": "OnDead"}])" : "";
+        const std::string camera =
+            withCamera ? R"({"name": "MainCamera", "position": [0, 5, -10], "components": [{"type": "Camera"}]},)" : "";
+        const std::string onDeath =
+            withDeathHandler ? R"(, "_onDeath": [{"target": "Character", "method": "OnDead"}])" : "";
         const auto file = TestFile("HealthScene.json");
         std::ofstream(file) << R"({"objects": [)" << camera << R"(
             {"name": "Character", "position": [0, 0, 0], "components": [{"type": "DeathProbe"}], "children": [
                 {"name": "HealthHolder", "position": [0, 2, 0], "components": [{"type": "Health",
-                    "_alwaysShow": )" << (alwaysShow ? "true" : "false") << R"(,
+                    "_alwaysShow": )"
+                            << (alwaysShow ? "true" : "false") << R"(,
                     "_maxHealthColor": [0, 1, 0.2, 1], "_minHealthColor": [1, 0, 0, 0.5],
                     "_barObj": "Character/HealthHolder/Bar", "_fillBox": "Character/HealthHolder/Bar/Fill",
-                    "_fillSprite": "Character/HealthHolder/Bar/Fill")" << onDeath << R"(}],
-                 "children": [{"name": "Bar", "children": [{"name": "Fill", "components": [{"type": "SpriteRenderer"}]}]}]}]}]})";
+                    "_fillSprite": "Character/HealthHolder/Bar/Fill")"
+                            << onDeath << R"(}],
+                 "children": [{"name": "Bar", "children": [{"name": "Fill",
+                  "components": [{"type": "SpriteRenderer"}]}]}]}]}]})";
         SceneAssembler::AssembleScene(engine.GetScene(), file.string());
         engine.GetScene().Load();
         GameObject& character = *engine.GetScene().Find("Character");

@@ -98,7 +98,8 @@ TEST_P(BulletReach, HitsOnlyAVictimItReachesWithinItsFlight) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BulletReach,
                          ::testing::Values(ReachCase{"ThreeUnitsAtSpeedTenLandsAfterThreeTenths", 3.0f, 10.0f, 18},
-                                           ReachCase{"SevenUnitsAtSpeedTwentyLandsAfterSevenTwentieths", 7.0f, 20.0f, 21},
+                                           ReachCase{"SevenUnitsAtSpeedTwentyLandsAfterSevenTwentieths", 7.0f, 20.0f,
+                                                     21},
                                            ReachCase{"SevenUnitsAtSpeedTenIsFoundButNeverReached", 7.0f, 10.0f, 0},
                                            ReachCase{"BeyondTheRayIsNotFound", 10.5f, 10.0f, 0},
                                            ReachCase{"SpeedZeroStaysAtTheBarrel", 3.0f, 0.0f, 0}),

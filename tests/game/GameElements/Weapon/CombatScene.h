@@ -82,8 +82,8 @@ public:
     void StartLevel() { Events::GameStates::OnLevelStarted.Raise(); }
     void EndLevel(bool won = false) { Events::GameStates::OnLevelEnd.Raise(won); }
 
-    // A living enemy at `offset` from the player's spawn point with `health` hit points left. Its behaviour tree is held
-    // still (the component is disabled), so it neither moves nor strikes; hits still reach it.
+    // A living enemy at `offset` from the player's spawn point with `health` hit points left. Its behaviour tree is
+    // held still (the component is disabled), so it neither moves nor strikes; hits still reach it.
     Enemy& SpawnEnemy(engine::Vector3 offset, int health = ENEMY_MAX_HEALTH) {
         Enemy& enemy =
             *Enemies->Spawn(EnemyType::Normal, Enemy::SpawnData{PLAYER_POSITION + offset, PLAYER_POSITION, 0.0f});
@@ -105,7 +105,8 @@ public:
 
     // Builds an object tree at the root of the running scene; its creation runs at once.
     engine::GameObject& Build(const std::string& json) {
-        return engine::SceneAssembler::BuildTree(_engine.GetScene(), engine::Json::parse(json), "CombatScene.json", nullptr);
+        return engine::SceneAssembler::BuildTree(_engine.GetScene(), engine::Json::parse(json), "CombatScene.json",
+                                                 nullptr);
     }
 
     engine::LogCapture Log;
@@ -153,12 +154,15 @@ private:
             {"type": "Enemy", "Data": "Data/Enemies/TestEnemy", "Animator": ".", "_health": "HealthHolder",
              "_agent": ".", "_rb": ".", "_collider": "."}],
             "children": [{"name": "HealthHolder", "position": [0, 2, 0], "components": [{"type": "Health",
-                "_barObj": "HealthHolder/Bar", "_fillBox": "HealthHolder/Bar/Fill", "_fillSprite": "HealthHolder/Bar/Fill",
+                "_barObj": "HealthHolder/Bar", "_fillBox": "HealthHolder/Bar/Fill",
+                 "_fillSprite": "HealthHolder/Bar/Fill",
                 "_onDeath": [{"target": "/", "method": "OnDead"}]}],
-              "children": [{"name": "Bar", "children": [{"name": "Fill", "components": [{"type": "SpriteRenderer"}]}]}]}]})");
-        engine::TemplateLibrary::Add({"TestEnemy", [](engine::Scene& scene, engine::Transform* parent) -> engine::GameObject& {
-                                          return engine::SceneAssembler::BuildTree(scene, tree, "TestEnemy.json", parent);
-                                      }});
+              "children": [{"name": "Bar", "children": [{"name": "Fill",
+               "components": [{"type": "SpriteRenderer"}]}]}]}]})");
+        engine::TemplateLibrary::Add(
+            {"TestEnemy", [](engine::Scene& scene, engine::Transform* parent) -> engine::GameObject& {
+                 return engine::SceneAssembler::BuildTree(scene, tree, "TestEnemy.json", parent);
+             }});
     }
 
     void FillPoolSettings() {
@@ -197,12 +201,13 @@ private:
         const engine::Vector3 p = PLAYER_POSITION;
         return R"({"objects": [
             {"name": "MainCamera", "position": [0, 10, -40], "components": [{"type": "Camera"}]},
-            {"name": "Player", "position": [)" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " +
-               std::to_string(p.z) + R"(], "components": [
+            {"name": "Player", "position": [)" +
+               std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + R"(], "components": [
                 {"type": "PlayerSystem", "Properties": "Data/Player/TestProperties", "_agent": ".", "_animator": ".",
                  "_movementController": ".", "_attackHandler": ".", "_weapon": "Player/Weapon",
                  "_health": "Player/HealthHolder"},
-                {"type": "NavMeshAgent", "speed": 4.5, "angularSpeed": 720, "updateRotation": true, "updateUpAxis": false},
+                {"type": "NavMeshAgent", "speed": 4.5, "angularSpeed": 720, "updateRotation": true,
+                 "updateUpAxis": false},
                 {"type": "InputActionSet", "actions": [{"name": "Move", "binding": "<Gamepad>/leftStick"}]},
                 {"type": "MovementController", "_movementInputActionRef": "Move", "_agent": "."},
                 {"type": "Animator", "controller": "Animation/Player"},
@@ -218,8 +223,10 @@ private:
                     {"type": "AudioSource", "clip": "Shot"}]}]},
                 {"name": "HealthHolder", "position": [0, 2.2, 0], "components": [{"type": "Health",
                     "_barObj": "Player/HealthHolder/Bar", "_fillBox": "Player/HealthHolder/Bar/Fill",
-                    "_fillSprite": "Player/HealthHolder/Bar/Fill", "_onDeath": [{"target": "Player", "method": "OnDead"}]}],
-                 "children": [{"name": "Bar", "children": [{"name": "Fill", "components": [{"type": "SpriteRenderer"}]}]}]}]},
+                    "_fillSprite": "Player/HealthHolder/Bar/Fill", "_onDeath": [{"target": "Player",
+                     "method": "OnDead"}]}],
+                 "children": [{"name": "Bar", "children": [{"name": "Fill",
+                  "components": [{"type": "SpriteRenderer"}]}]}]}]},
             {"name": "TargetIndicator", "active": false}]})";
     }
 

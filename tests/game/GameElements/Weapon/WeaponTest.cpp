@@ -35,7 +35,8 @@ std::vector<Bullet*> ActiveBullets(CombatScene& scene, BulletType type) {
     engine::GameObject* container = scene.Engine().GetScene().Find(
         type == BulletType::Default ? "Pool_Bullet_Default" : "Pool_Bullet_Shotgun");
     std::vector<Bullet*> found;
-    for (auto it = container->GetTransform().Children().rbegin(); it != container->GetTransform().Children().rend(); ++it) {
+    for (auto it = container->GetTransform().Children().rbegin(); it != container->GetTransform().Children().rend();
+         ++it) {
         engine::GameObject& object = (*it)->GetGameObject();
         if (object.ActiveSelf()) found.push_back(object.GetComponent<Bullet>());
     }

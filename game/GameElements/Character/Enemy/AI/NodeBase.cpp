@@ -6,7 +6,8 @@
 #include "Settings/EnemySettings.h"
 #include "Utilities/ServiceLocator.h"
 
-EnemyBehaviourTree::NodeBase::NodeBase(const TreeParams& params, BlackBoard& blackBoard, engine::CancellationTokenSource cts)
+EnemyBehaviourTree::NodeBase::NodeBase(const TreeParams& params, BlackBoard& blackBoard,
+                                       engine::CancellationTokenSource cts)
     : BehaviourTree::Node(std::move(cts)),
       Params(params),
       _blackBoard(blackBoard),

@@ -33,12 +33,13 @@ public:
             "clips": )" + clips + "}");
         _engine.GetScene().Load();
         const std::string driverType = std::is_same_v<TDriver, EnemyAnimatorController> ? "EnemyAnimatorController"
-                                                                                         : "CharacterAnimatorController";
+                                                                                        : "CharacterAnimatorController";
         const auto tree = engine::Json::parse(R"({"name": "Character", "components": [
             {"type": "NavMeshAgent", "updateRotation": false},
             {"type": "Animator", "controller": "Animation/Character"},
             {"type": ")" + driverType + R"(", "_agent": ".", "_animator": ".")" + driverData + "}]}");
-        engine::GameObject& object = engine::SceneAssembler::BuildTree(_engine.GetScene(), tree, "Character.json", nullptr);
+        engine::GameObject& object =
+            engine::SceneAssembler::BuildTree(_engine.GetScene(), tree, "Character.json", nullptr);
         Agent = object.GetComponent<engine::NavMeshAgent>();
         Animator = object.GetComponent<engine::Animator>();
         Driver = object.GetComponent<TDriver>();

@@ -30,7 +30,8 @@ TEST(EnemyAnimatorControllerTest, TheClipSpeedFitsTheAttackRateUpToOneSecond) {
         {"[]", EnemyAttackType::Attack2, 1.01f, 1.0f},
         {R"([{"name": "Walk", "length": 9}, {"name": "Attack1", "length": 0.6}, {"name": "Attack1", "length": 2.0}])",
          EnemyAttackType::Attack1, 0.5f, 1.2f},
-        {R"([{"name": "Attack1", "length": 0.5}, {"name": "Attack2", "length": 1.4}])", EnemyAttackType::Attack2, 0.7f, 2.0f},
+        {R"([{"name": "Attack1", "length": 0.5}, {"name": "Attack2", "length": 1.4}])", EnemyAttackType::Attack2, 0.7f,
+         2.0f},
     };
     for (const Case& c : cases) {
         EnemyCharacter enemy{c.Clips};
@@ -89,7 +90,8 @@ TEST(EnemyAnimatorControllerTest, TheAttackTypeIsSetBeforeTheAttackFires) {
     EnemyCharacter enemy;
     struct Listener {
         void OnTriggerSet(int id) {
-            if (id == engine::Animator::StringToHash("Attack")) TypesAtAttack.push_back(Animator->GetInteger("AttackType"));
+            if (id == engine::Animator::StringToHash("Attack"))
+                TypesAtAttack.push_back(Animator->GetInteger("AttackType"));
         }
         engine::Animator* Animator;
         std::vector<int> TypesAtAttack;

@@ -87,7 +87,8 @@ TEST(EnemySpawner, KeepsTheLevelsWaveTimetable) {
         Events::Enemies::OnWaveSpawned.Unsubscribe<&NoteWave>();
 
         ASSERT_EQ(waveTimes.size(), c.WaveTimes.size());
-        for (std::size_t i = 0; i < waveTimes.size(); ++i) EXPECT_NEAR(waveTimes[i] - start, c.WaveTimes[i], WAIT_TOLERANCE);
+        for (std::size_t i = 0; i < waveTimes.size(); ++i)
+            EXPECT_NEAR(waveTimes[i] - start, c.WaveTimes[i], WAIT_TOLERANCE);
         ASSERT_EQ(enemyTimes.size(), c.EnemyTimes.size());
         for (std::size_t i = 0; i < enemyTimes.size(); ++i) EXPECT_NEAR(enemyTimes[i], c.EnemyTimes[i], WAIT_TOLERANCE);
         EXPECT_EQ(world.Log.Lines(engine::LogLevel::Error).size(), static_cast<std::size_t>(c.Errors));

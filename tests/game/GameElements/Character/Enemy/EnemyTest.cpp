@@ -156,7 +156,9 @@ TEST_F(EnemyTest, RespawnedEnemyStartsAFreshLife) {
 }
 
 // What its animator plays, and where its shape stands: the body follows the state.
-std::string StateOf(const Enemy& enemy) { return enemy.GetComponent<engine::Animator>()->CurrentStateInfo().State->Name; }
+std::string StateOf(const Enemy& enemy) {
+    return enemy.GetComponent<engine::Animator>()->CurrentStateInfo().State->Name;
+}
 float BodyHeight(const Enemy& enemy) { return enemy.GetComponent<engine::ShapeRenderer>()->Placement()[3].y; }
 
 TEST_F(EnemyTest, AHitLeansTheBodyAKillingHitLaysItDownUntilTheReturnAndARespawnStandsItUp) {
@@ -188,9 +190,10 @@ TEST_F(EnemyTest, APooledEnemyKeepsItsPartsInItsOwnArenaAcrossItsLives) {
     engine::Arena* arena = enemy->GetGameObject().GetArena();
     ASSERT_NE(arena, nullptr);
     const EnemyBehaviourTree& tree = enemy->GetBehaviourTree();
-    for (const void* part : {static_cast<const void*>(enemy), static_cast<const void*>(&tree),
-                             static_cast<const void*>(&tree.GetBlackBoard()), static_cast<const void*>(&EnemyWorld::HealthOf(*enemy)),
-                             static_cast<const void*>(&EnemyWorld::Agent(*enemy)), static_cast<const void*>(enemy->Animator)})
+    for (const void* part :
+         {static_cast<const void*>(enemy), static_cast<const void*>(&tree),
+          static_cast<const void*>(&tree.GetBlackBoard()), static_cast<const void*>(&EnemyWorld::HealthOf(*enemy)),
+          static_cast<const void*>(&EnemyWorld::Agent(*enemy)), static_cast<const void*>(enemy->Animator)})
         EXPECT_TRUE(arena->Contains(part));
     const std::size_t used = arena->BytesInUse();
 

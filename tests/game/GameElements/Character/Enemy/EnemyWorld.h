@@ -134,8 +134,8 @@ public:
         ground.GetTransform().SetPosition({(min.x + max.x) * 0.5f, -0.5f, (min.y + max.y) * 0.5f});
         ground.AddComponent<engine::NavMeshSourceBox>().SetSize({max.x - min.x, 1.0f, max.y - min.y});
         std::vector<engine::NavMeshBuildSource> sources;
-        engine::NavMeshBuilder::CollectSources(&ground.GetTransform(), -1, engine::NavMeshCollectGeometry::PhysicsColliders,
-                                               0, {}, sources);
+        engine::NavMeshBuilder::CollectSources(&ground.GetTransform(), -1,
+                                               engine::NavMeshCollectGeometry::PhysicsColliders, 0, {}, sources);
         engine::NavMesh::AddNavMeshData(_ground);
         const engine::Vector3 size{max.x - min.x, 2.0f, max.y - min.y};
         engine::NavMeshBuilder::UpdateNavMeshData(_ground, {}, sources, {ground.GetTransform().Position(), size});

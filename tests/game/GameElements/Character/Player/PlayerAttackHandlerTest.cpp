@@ -53,7 +53,8 @@ public:
 
     // The enemy the indicator stands on, which the handler places on the locked target.
     bool IsLockedOn(const Enemy& enemy) const {
-        return Scene.Indicator->ActiveSelf() && engine::Math::Distance(Scene.Indicator->GetTransform().Position(), enemy.Position()) < 1e-4f;
+        return Scene.Indicator->ActiveSelf() &&
+               engine::Math::Distance(Scene.Indicator->GetTransform().Position(), enemy.Position()) < 1e-4f;
     }
     bool IsAiming() const { return Scene.PlayerAnimator->GetFloat("IsAiming") == 1.0f; }
 
@@ -330,8 +331,9 @@ TEST(PlayerAttackHandler, StopsAtTheLevelEndKeepingTheLockAndRestartsCleanAtTheN
     EXPECT_TRUE(world.IsLockedOn(enemy));
     // One fire loop only: the shots come at the attack rate, none doubled. The first comes with
     // the lock: the fire loop reads the ratio the last level's aim left, not the turn ahead.
-    EXPECT_EQ(std::vector<int>(world.ShotFrames.begin() + 1, world.ShotFrames.end()),
-              (std::vector<int>{start + FIRST_PASS_FRAME, start + FIRST_PASS_FRAME + 30, start + FIRST_PASS_FRAME + 60}));
+    EXPECT_EQ(
+        std::vector<int>(world.ShotFrames.begin() + 1, world.ShotFrames.end()),
+        (std::vector<int>{start + FIRST_PASS_FRAME, start + FIRST_PASS_FRAME + 30, start + FIRST_PASS_FRAME + 60}));
     EXPECT_TRUE(world.Scene.Log.Lines(engine::LogLevel::Error).empty());
 }
 

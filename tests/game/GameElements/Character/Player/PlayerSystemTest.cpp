@@ -88,8 +88,12 @@ std::vector<Seen> seen;
 PlayerSystemTest* current = nullptr;
 
 void NoteDead() { seen.push_back({"OnPlayerDead", current->ActiveBloodEffects().size(), -1}); }
-void NoteLevelEnd(bool won) { seen.push_back({won ? "OnLevelEnd(won)" : "OnLevelEnd(lost)", current->ActiveBloodEffects().size(), -1}); }
-void NoteDamage(int /*damage*/, int health) { seen.push_back({"OnDamageTake", current->ActiveBloodEffects().size(), health}); }
+void NoteLevelEnd(bool won) {
+    seen.push_back({won ? "OnLevelEnd(won)" : "OnLevelEnd(lost)", current->ActiveBloodEffects().size(), -1});
+}
+void NoteDamage(int /*damage*/, int health) {
+    seen.push_back({"OnDamageTake", current->ActiveBloodEffects().size(), health});
+}
 
 TEST_F(PlayerSystemTest, BeforeTheFirstLevelThePlayerIsSetUpButNotAlive) {
     Start();
@@ -114,7 +118,8 @@ TEST_P(LevelStartTest, PutsThePlayerAtTheSpawnPointAliveAtTheLevelsFullHealth) {
     if (before == BeforeTheLevel::SavedLowerHealth)
         world.WriteSave(R"({"CurrentLevelProgress": {"LevelNumber": 2, "IsCurrentLevelStarted": true,
             "DefeatedEnemiesNumber": 0, "CurrentHealth": 40}, "PreviousLevelProgress": {"LevelNumber": 2,
-            "IsCurrentLevelStarted": true, "DefeatedEnemiesNumber": 3, "CurrentHealth": 90}, "TotalDefeatedEnemiesNumber": 3})");
+            "IsCurrentLevelStarted": true, "DefeatedEnemiesNumber": 3, "CurrentHealth": 90},
+             "TotalDefeatedEnemiesNumber": 3})");
     Start();
     if (before == BeforeTheLevel::ADeath || before == BeforeTheLevel::AWonLevelWithAHit) {
         StartLevel();
@@ -274,7 +279,8 @@ TEST_F(PlayerSystemTest, DrawsWhereItWillBeInTwoSeconds) {
     const Vector3 expected = player->Position() + Vector3{2.0f, 0.0f, -4.0f};
     int found = 0;
     for (const engine::Gizmos::Drawn& drawn : engine::Gizmos::LastPass()) {
-        if (drawn.Kind != engine::Gizmos::Shape::Sphere || !(drawn.Colour == engine::Color{0.0f, 1.0f, 1.0f, 1.0f})) continue;
+        if (drawn.Kind != engine::Gizmos::Shape::Sphere || !(drawn.Colour == engine::Color{0.0f, 1.0f, 1.0f, 1.0f}))
+            continue;
         ++found;
         EXPECT_FLOAT_EQ(drawn.Size.x, 0.1f);
         EXPECT_NEAR(drawn.Center.x, expected.x, 1e-5f);

@@ -8,8 +8,8 @@
 // the agent is on and the player alive.
 class CheckForDestinationUpdateRate final : public EnemyBehaviourTree::NodeBase {
 public:
-    CheckForDestinationUpdateRate(const EnemyBehaviourTree::TreeParams& params, EnemyBehaviourTree::BlackBoard& blackBoard,
-                                  engine::CancellationTokenSource cts)
+    CheckForDestinationUpdateRate(const EnemyBehaviourTree::TreeParams& params,
+                                  EnemyBehaviourTree::BlackBoard& blackBoard, engine::CancellationTokenSource cts)
         : NodeBase(params, blackBoard, std::move(cts)) {}
 
     BehaviourTree::NodeState Evaluate() override;

@@ -63,6 +63,7 @@ void MoveToPlayerTask::WalkStraight(Enemy& enemy) {
 void MoveToPlayerTask::RecalculateDestinationUpdateRate() {
     const float min = _blackBoard._MinDestinationUpdateRate;
     const float max = _blackBoard._MaxDestinationUpdateRate;
-    const float rate = min + (max - min) * (_blackBoard.CurrentPlayerDistanceSqr / _blackBoard._MaxDistanceForMaxUpdateRateSqr);
+    const float rate =
+        min + (max - min) * (_blackBoard.CurrentPlayerDistanceSqr / _blackBoard._MaxDistanceForMaxUpdateRateSqr);
     _blackBoard.DestinationUpdateRate = rate < min ? min : (rate > max ? max : rate);
 }

@@ -99,7 +99,8 @@ TEST_F(EnemyTasksTest, StrikeNeedsTheEnemyToFaceThePlayer) {
     };
     world.Settings.RotationSpeed = 0.0f;  // the enemy keeps the facing it was given
     world.PlacePlayer({0.0f, 0.0f, 1.0f});
-    for (const FacingCase& c : std::vector<FacingCase>{{0.0f, true}, {9.0f, true}, {-9.5f, true}, {11.0f, false}, {90.0f, false}}) {
+    for (const FacingCase& c :
+         std::vector<FacingCase>{{0.0f, true}, {9.0f, true}, {-9.5f, true}, {11.0f, false}, {90.0f, false}}) {
         SCOPED_TRACE(c.Degrees);
         world.Player->Strikes.clear();
         Enemy& enemy = SpawnHeld();
