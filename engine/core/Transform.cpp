@@ -20,6 +20,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == _parent) return;
     const Vector3 position = Position();
     const Quaternion rotation = Rotation();
+    // Stale before the move, so that the old parent stops counting it and the new one never starts.
+    InvalidateTree();
     if (_parent) {
         auto& siblings = _parent->_children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
@@ -30,7 +32,6 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         const ArenaScope owner{ArenaScope::ForOwner(_parent)};
         _parent->_children.push_back(this);
     }
-    InvalidateTree();
     if (worldPositionStays) {
         SetPosition(position);
         SetRotation(rotation);
@@ -38,14 +39,15 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 }
 
 void Transform::InvalidateTree() {
+    if (_parent && !AllStale()) --_parent->_freshChildren;
     _stale = true;
     _matrixStale = true;
     _inverseStale = true;
     ++_changeCount;
     ++_changesEverywhere;
-    if (!_childrenFresh) return;
-    _childrenFresh = false;
-    for (Transform* child : _children) child->Invalidate();
+    // Each child that goes stale takes itself off the count, so the walk ends once none is left.
+    for (auto child = _children.begin(); _freshChildren != 0 && child != _children.end(); ++child)
+        (*child)->Invalidate();
 }
 
 bool Transform::HasIdentityLocalValues() const {
@@ -73,15 +75,15 @@ void Transform::Refresh() const {
         _identity = false;
         _uniform = parent._uniform && uniformScale;
     }
+    if (_parent && AllStale()) ++_parent->_freshChildren;
     _stale = false;
-    if (_parent) _parent->_childrenFresh = true;
 }
 
 void Transform::RefreshMatrix() const {
     const glm::mat4 local = LocalMatrix(_localPosition, _localRotation, _localScale);
     _localToWorld = UnderIdentity() ? local : _parent->Matrix() * local;
+    if (_parent && AllStale()) ++_parent->_freshChildren;
     _matrixStale = false;
-    if (_parent) _parent->_childrenFresh = true;
 }
 
 void Transform::SetPosition(Vector3 world) {

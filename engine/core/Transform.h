@@ -84,9 +84,10 @@ private:
     // Marks the world values stale here and below. Below a transform whose values are all
     // stale everything is stale: bringing a descendant up to date reads this one first.
     void Invalidate() {
-        if (_stale && _matrixStale) return;
+        if (AllStale()) return;
         InvalidateTree();
     }
+    bool AllStale() const { return _stale && _matrixStale; }
     void InvalidateTree();
     // The placement and the matrix are brought up to date apart: many transforms are read
     // for where they are, and only those with children or points to map need the matrix.
@@ -111,9 +112,9 @@ private:
     mutable bool _stale = true;  // the world values below are out of date
     mutable bool _matrixStale = true;
     mutable bool _inverseStale = true;
-    mutable bool _identity = false;       // the world placement is the identity, and so is every one above
-    mutable bool _uniform = true;         // scaled alike on every axis, as is every transform above
-    mutable bool _childrenFresh = false;  // a child has brought a world value up to date since the last change
+    mutable bool _identity = false;            // the world placement is the identity, and so is every one above
+    mutable bool _uniform = true;              // scaled alike on every axis, as is every transform above
+    mutable std::uint32_t _freshChildren = 0;  // children with a world value up to date: those a change must reach
     std::uint32_t _changeCount = 0;
     static inline std::uint64_t _changesEverywhere = 0;
     mutable Vector3 _position{0.0f};

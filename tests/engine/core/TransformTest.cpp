@@ -108,4 +108,72 @@ TEST(Transform, WorldValuesFollowEveryWriteWhateverWasReadBefore) {
     }
 }
 
+// A copy of a node's chain made from its local values alone, so that nothing has been kept.
+Transform& FreshCopy(Scene& scene, const Transform& t) {
+    Transform* parent = t.Parent() ? &FreshCopy(scene, *t.Parent()) : nullptr;
+    Transform& copy = scene.CreateGameObject("Copy", parent).GetTransform();
+    copy.SetLocalPosition(t.LocalPosition());
+    copy.SetLocalRotation(t.LocalRotation());
+    copy.SetLocalScale(t.LocalScale());
+    return copy;
+}
+
+// Random placements and picks, from one seed.
+struct RandomPlacements {
+    std::mt19937 random{11};
+    float Between(float lo, float hi) { return std::uniform_real_distribution<float>{lo, hi}(random); }
+    std::size_t Below(std::size_t n) { return std::uniform_int_distribution<std::size_t>{0, n - 1}(random); }
+    Vector3 Offset() { return {Between(-3.0f, 3.0f), Between(-3.0f, 3.0f), Between(-3.0f, 3.0f)}; }
+    Quaternion Turn() {
+        return Math::Euler(Between(-180.0f, 180.0f), Between(-180.0f, 180.0f), Between(-180.0f, 180.0f));
+    }
+    Vector3 Scale() {
+        if (Below(2) == 0) return Vector3{Between(0.5f, 2.0f)};
+        return {Between(0.5f, 2.0f), Between(0.5f, 2.0f), Between(0.5f, 2.0f)};
+    }
+};
+
+// Whatever was written and read before, and in whatever order, a read gives exactly what the
+// same read gives on a chain that has never kept a value: no change is missed on its way down.
+TEST(Transform, EveryReadEqualsAFreshlyComputedOne) {
+    Engine engine;
+    Scene& scene = engine.GetScene();
+    // A parent with many children, some of them read and some not, and chains below them.
+    std::vector<Transform*> nodes{&scene.CreateGameObject("Root").GetTransform()};
+    for (std::size_t i = 1; i < 12; ++i)
+        nodes.push_back(&scene.CreateGameObject("Node", i < 6 ? nodes[0] : nodes[i - 5]).GetTransform());
+    RandomPlacements some;
+
+    for (int step = 0; step < 600; ++step) {
+        Transform& node = *nodes[some.Below(nodes.size())];
+        switch (some.Below(7)) {
+            case 0: node.SetLocalPosition(some.Offset()); break;
+            case 1: node.SetRotation(some.Turn()); break;
+            case 2: node.SetLocalScale(some.Scale()); break;
+            case 3: node.SetPosition(some.Offset()); break;
+            case 4: {
+                Transform* parent = some.Below(4) == 0 ? nullptr : nodes[some.Below(nodes.size())];
+                if (!parent || !IsAncestorOrSelf(&node, parent)) node.SetParent(parent, some.Below(2) == 0);
+                break;
+            }
+            default: break;  // only reads
+        }
+        for (int r = 0; r < 3; ++r) {
+            const Transform& t = *nodes[some.Below(nodes.size())];
+            const Transform& fresh = FreshCopy(scene, t);
+            const Vector3 point = some.Offset();
+            switch (some.Below(4)) {
+                case 0:
+                    EXPECT_EQ(t.Position(), fresh.Position()) << "step " << step;
+                    EXPECT_EQ(t.LossyScale(), fresh.LossyScale()) << "step " << step;
+                    break;
+                case 1: EXPECT_EQ(t.Rotation(), fresh.Rotation()) << "step " << step; break;
+                case 2: EXPECT_EQ(t.LocalToWorldMatrix(), fresh.LocalToWorldMatrix()) << "step " << step; break;
+                default:
+                    EXPECT_EQ(t.InverseTransformPoint(point), fresh.InverseTransformPoint(point)) << "step " << step;
+            }
+        }
+    }
+}
+
 }  // namespace
