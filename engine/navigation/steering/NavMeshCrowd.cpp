@@ -40,8 +40,7 @@ NavMeshCrowd::NavMeshCrowd() {
     _members.reserve(ROOM);
     _found.reserve(ROOM);
     _passing.reserve(ROOM);
-    _reach.reserve(ROOM);
-    _standing.reserve(ROOM);
+    _binned.reserve(ROOM);
     _cells.reserve(ROOM);
 }
 
@@ -143,25 +142,24 @@ void NavMeshCrowd::Sort() {
         ++_starts[_cells[i]];
     }
     for (std::size_t c = 1; c < _starts.size(); ++c) _starts[c] += _starts[c - 1];
-    Fit(_reach, count);
-    Fit(_standing, count);
+    Fit(_binned, count);
     for (std::size_t i = count; i-- > 0;) Bin(member(i), i < agents ? static_cast<std::uint32_t>(i) : NO_SLOT, i);
 }
 
 void NavMeshCrowd::Bin(const Member& member, std::uint32_t slot, std::size_t i) {
     const Body& body = member.Shape;
     const std::uint32_t at = --_starts[_cells[i]];
-    _reach[at] = {body.Position.x, body.Position.z, body.Radius};
-    _standing[at] = {body.Position.y, body.Position.y + body.Height, body.Priority, slot, member.Node};
+    const Vector3 p = body.Position;
+    _binned[at] = {p.x, p.z, body.Radius, p.y, p.y + body.Height, body.Priority, slot, member.Node};
 }
 
 // Taken without branches, since most do not come near enough.
-void NavMeshCrowd::FindNear(Reach body, std::uint32_t begin, std::uint32_t end, Near& near) const {
-    const float radius = body.Radius + CONTACT;
+void NavMeshCrowd::FindNear(Vector3 position, float radius, std::uint32_t begin, std::uint32_t end, Near& near) const {
+    radius += CONTACT;
     for (std::uint32_t b = begin; b < end && near.Count < Near::MOST; ++b) {
-        const Reach& other = _reach[b];
-        const float dx = body.X - other.X;
-        const float dz = body.Z - other.Z;
+        const BinnedBody& other = _binned[b];
+        const float dx = position.x - other.X;
+        const float dz = position.z - other.Z;
         const float reach = radius + other.Radius;
         near.Binned[near.Count] = b;
         near.Count += dx * dx + dz * dz < reach * reach ? 1 : 0;
@@ -172,13 +170,14 @@ void NavMeshCrowd::FindNear(Reach body, std::uint32_t begin, std::uint32_t end, 
 // three cells next to its own in the next row.
 void NavMeshCrowd::FindPairs(std::uint32_t a, std::uint32_t cell, std::uint32_t column) {
     const auto columns = static_cast<std::uint32_t>(_columns);
-    const Reach body = _reach[a];
+    const BinnedBody& body = _binned[a];
+    const Vector3 position{body.X, 0.0f, body.Z};
     const std::uint32_t across = column + 1 < columns ? 2 : 1;
     Near near;
-    FindNear(body, a + 1, _starts[cell + across], near);
+    FindNear(position, body.Radius, a + 1, _starts[cell + across], near);
     if (cell + columns < _starts.size() - 1) {
         const std::uint32_t below = cell + columns;
-        FindNear(body, _starts[below - (column > 0 ? 1 : 0)], _starts[below + across], near);
+        FindNear(position, body.Radius, _starts[below - (column > 0 ? 1 : 0)], _starts[below + across], near);
     }
     for (int n = 0; n < near.Count; ++n) Touch(a, near.Binned[n]);
 }
@@ -191,24 +190,24 @@ NavMeshCrowd::Meeting NavMeshCrowd::Meet(float awayX, float awayZ, float radii, 
     const float overlap = radii - SLOP;
     if (distanceSqr <= SAME_SPOT_SQR) return {_partingWay.x * side, _partingWay.z * side, 1.0f, overlap};
     const float inverseSqr = 1.0f / distanceSqr;
-    // Only an overlap beyond the slop needs the distance itself.
-    const float depth = distanceSqr < overlap * overlap ? overlap * std::sqrt(inverseSqr) - 1.0f : 0.0f;
-    return {awayX, awayZ, inverseSqr, depth};
+    // Only an overlap beyond the slop counts. Masked rather than branched on: in a crowd pressed
+    // together either is as likely.
+    const float depth = overlap * std::sqrt(inverseSqr) - 1.0f;
+    const std::uint32_t beyond = distanceSqr < overlap * overlap ? ~0u : 0u;
+    return {awayX, awayZ, inverseSqr, std::bit_cast<float>(std::bit_cast<std::uint32_t>(depth) & beyond)};
 }
 
 // Opposite ways for two on one spot: the one whose transform comes first in memory takes this one.
 float NavMeshCrowd::Side(const Transform* a, const Transform* b) { return std::less<const Transform*>{}(a, b) ? 1.0f : -1.0f; }
 
 void NavMeshCrowd::Touch(std::uint32_t a, std::uint32_t b) {
-    const Standing& first = _standing[a];
-    const Standing& second = _standing[b];
+    const BinnedBody& first = _binned[a];
+    const BinnedBody& second = _binned[b];
     // An agent switched on after its object passed in the same frame stands there twice.
     if ((first.Slot == NO_SLOT && second.Slot == NO_SLOT) || first.Node == second.Node) return;
     if (first.Y >= second.Top || second.Y >= first.Top) return;
-    const Reach& reachA = _reach[a];
-    const Reach& reachB = _reach[b];
     const Meeting meeting =
-        Meet(reachA.X - reachB.X, reachA.Z - reachB.Z, reachA.Radius + reachB.Radius, Side(first.Node, second.Node));
+        Meet(first.X - second.X, first.Z - second.Z, first.Radius + second.Radius, Side(first.Node, second.Node));
     const bool equal = first.Priority == second.Priority;
     const float depth = meeting.Depth * (equal ? 0.5f : 1.0f);
     if (first.Slot != NO_SLOT && first.Priority >= second.Priority)
@@ -221,7 +220,7 @@ NavMeshCrowd::Contact NavMeshCrowd::ContactAt(const Transform& node, const Body&
     Contact contact;
     const float reach = body.Radius + _largestRadius + CONTACT;
     const Vector3 p = body.Position;
-    if (_reach.empty() || p.x + reach < _minX || p.x - reach > _maxX || p.z + reach < _minZ || p.z - reach > _maxZ)
+    if (_binned.empty() || p.x + reach < _minX || p.x - reach > _maxX || p.z + reach < _minZ || p.z - reach > _maxZ)
         return contact;
     const int x0 = Column(p.x - reach);
     const int x1 = Column(p.x + reach);
@@ -229,15 +228,14 @@ NavMeshCrowd::Contact NavMeshCrowd::ContactAt(const Transform& node, const Body&
     for (int z = Row(p.z - reach); z <= Row(p.z + reach); ++z) {
         const auto first = static_cast<std::size_t>(z * _columns + x0);
         const auto last = static_cast<std::size_t>(z * _columns + x1);
-        FindNear({p.x, p.z, body.Radius}, _starts[first], _starts[last + 1], near);
+        FindNear(p, body.Radius, _starts[first], _starts[last + 1], near);
     }
     for (int n = 0; n < near.Count; ++n) {
         const std::uint32_t b = near.Binned[n];
-        const Standing& other = _standing[b];
+        const BinnedBody& other = _binned[b];
         if (other.Node == &node || other.Priority > body.Priority || p.y >= other.Top || other.Y >= p.y + body.Height)
             continue;
-        const Meeting meeting =
-            Meet(p.x - _reach[b].X, p.z - _reach[b].Z, body.Radius + _reach[b].Radius, Side(&node, other.Node));
+        const Meeting meeting = Meet(p.x - other.X, p.z - other.Z, body.Radius + other.Radius, Side(&node, other.Node));
         const bool equal = other.Priority == body.Priority;
         contact.Add(meeting.AwayX, meeting.AwayZ, meeting.InverseSqr, meeting.Depth * (equal ? 0.5f : 1.0f), !equal);
     }
