@@ -40,7 +40,8 @@ NavMeshCrowd::NavMeshCrowd() {
     _members.reserve(ROOM);
     _found.reserve(ROOM);
     _passing.reserve(ROOM);
-    _binned.reserve(ROOM);
+    _reach.reserve(ROOM);
+    _standing.reserve(ROOM);
     _cells.reserve(ROOM);
 }
 
@@ -142,24 +143,25 @@ void NavMeshCrowd::Sort() {
         ++_starts[_cells[i]];
     }
     for (std::size_t c = 1; c < _starts.size(); ++c) _starts[c] += _starts[c - 1];
-    Fit(_binned, count);
+    Fit(_reach, count);
+    Fit(_standing, count);
     for (std::size_t i = count; i-- > 0;) Bin(member(i), i < agents ? static_cast<std::uint32_t>(i) : NO_SLOT, i);
 }
 
 void NavMeshCrowd::Bin(const Member& member, std::uint32_t slot, std::size_t i) {
     const Body& body = member.Shape;
     const std::uint32_t at = --_starts[_cells[i]];
-    const Vector3 p = body.Position;
-    _binned[at] = {p.x, p.z, body.Radius, p.y, p.y + body.Height, body.Priority, slot, member.Node};
+    _reach[at] = {body.Position.x, body.Position.z, body.Radius};
+    _standing[at] = {body.Position.y, body.Position.y + body.Height, body.Priority, slot, member.Node};
 }
 
 // Taken without branches, since most do not come near enough.
-void NavMeshCrowd::FindNear(Vector3 position, float radius, std::uint32_t begin, std::uint32_t end, Near& near) const {
-    radius += CONTACT;
+void NavMeshCrowd::FindNear(Reach body, std::uint32_t begin, std::uint32_t end, Near& near) const {
+    const float radius = body.Radius + CONTACT;
     for (std::uint32_t b = begin; b < end && near.Count < Near::MOST; ++b) {
-        const BinnedBody& other = _binned[b];
-        const float dx = position.x - other.X;
-        const float dz = position.z - other.Z;
+        const Reach& other = _reach[b];
+        const float dx = body.X - other.X;
+        const float dz = body.Z - other.Z;
         const float reach = radius + other.Radius;
         near.Binned[near.Count] = b;
         near.Count += dx * dx + dz * dz < reach * reach ? 1 : 0;
@@ -170,14 +172,13 @@ void NavMeshCrowd::FindNear(Vector3 position, float radius, std::uint32_t begin,
 // three cells next to its own in the next row.
 void NavMeshCrowd::FindPairs(std::uint32_t a, std::uint32_t cell, std::uint32_t column) {
     const auto columns = static_cast<std::uint32_t>(_columns);
-    const BinnedBody& body = _binned[a];
-    const Vector3 position{body.X, 0.0f, body.Z};
+    const Reach body = _reach[a];
     const std::uint32_t across = column + 1 < columns ? 2 : 1;
     Near near;
-    FindNear(position, body.Radius, a + 1, _starts[cell + across], near);
+    FindNear(body, a + 1, _starts[cell + across], near);
     if (cell + columns < _starts.size() - 1) {
         const std::uint32_t below = cell + columns;
-        FindNear(position, body.Radius, _starts[below - (column > 0 ? 1 : 0)], _starts[below + across], near);
+        FindNear(body, _starts[below - (column > 0 ? 1 : 0)], _starts[below + across], near);
     }
     for (int n = 0; n < near.Count; ++n) Touch(a, near.Binned[n]);
 }
@@ -201,13 +202,15 @@ NavMeshCrowd::Meeting NavMeshCrowd::Meet(float awayX, float awayZ, float radii, 
 float NavMeshCrowd::Side(const Transform* a, const Transform* b) { return std::less<const Transform*>{}(a, b) ? 1.0f : -1.0f; }
 
 void NavMeshCrowd::Touch(std::uint32_t a, std::uint32_t b) {
-    const BinnedBody& first = _binned[a];
-    const BinnedBody& second = _binned[b];
+    const Standing& first = _standing[a];
+    const Standing& second = _standing[b];
     // An agent switched on after its object passed in the same frame stands there twice.
     if ((first.Slot == NO_SLOT && second.Slot == NO_SLOT) || first.Node == second.Node) return;
     if (first.Y >= second.Top || second.Y >= first.Top) return;
+    const Reach& reachA = _reach[a];
+    const Reach& reachB = _reach[b];
     const Meeting meeting =
-        Meet(first.X - second.X, first.Z - second.Z, first.Radius + second.Radius, Side(first.Node, second.Node));
+        Meet(reachA.X - reachB.X, reachA.Z - reachB.Z, reachA.Radius + reachB.Radius, Side(first.Node, second.Node));
     const bool equal = first.Priority == second.Priority;
     const float depth = meeting.Depth * (equal ? 0.5f : 1.0f);
     if (first.Slot != NO_SLOT && first.Priority >= second.Priority)
@@ -220,7 +223,7 @@ NavMeshCrowd::Contact NavMeshCrowd::ContactAt(const Transform& node, const Body&
     Contact contact;
     const float reach = body.Radius + _largestRadius + CONTACT;
     const Vector3 p = body.Position;
-    if (_binned.empty() || p.x + reach < _minX || p.x - reach > _maxX || p.z + reach < _minZ || p.z - reach > _maxZ)
+    if (_reach.empty() || p.x + reach < _minX || p.x - reach > _maxX || p.z + reach < _minZ || p.z - reach > _maxZ)
         return contact;
     const int x0 = Column(p.x - reach);
     const int x1 = Column(p.x + reach);
@@ -228,14 +231,15 @@ NavMeshCrowd::Contact NavMeshCrowd::ContactAt(const Transform& node, const Body&
     for (int z = Row(p.z - reach); z <= Row(p.z + reach); ++z) {
         const auto first = static_cast<std::size_t>(z * _columns + x0);
         const auto last = static_cast<std::size_t>(z * _columns + x1);
-        FindNear(p, body.Radius, _starts[first], _starts[last + 1], near);
+        FindNear({p.x, p.z, body.Radius}, _starts[first], _starts[last + 1], near);
     }
     for (int n = 0; n < near.Count; ++n) {
         const std::uint32_t b = near.Binned[n];
-        const BinnedBody& other = _binned[b];
+        const Standing& other = _standing[b];
         if (other.Node == &node || other.Priority > body.Priority || p.y >= other.Top || other.Y >= p.y + body.Height)
             continue;
-        const Meeting meeting = Meet(p.x - other.X, p.z - other.Z, body.Radius + other.Radius, Side(&node, other.Node));
+        const Meeting meeting =
+            Meet(p.x - _reach[b].X, p.z - _reach[b].Z, body.Radius + _reach[b].Radius, Side(&node, other.Node));
         const bool equal = other.Priority == body.Priority;
         contact.Add(meeting.AwayX, meeting.AwayZ, meeting.InverseSqr, meeting.Depth * (equal ? 0.5f : 1.0f), !equal);
     }

@@ -84,10 +84,13 @@ private:
         const Transform* Node;
         Body Shape;
     };
-    // A binned body in one piece, so that the binning writes one place and a look-up near a point
-    // waits on one; with its slot if it is an agent's: those passing have none.
-    struct BinnedBody {
-        float X, Z, Radius, Y, Top;
+    // A binned body as the search for those near it reads it; and as a meeting with one found
+    // near reads it, with its slot if it is an agent's: those passing have none.
+    struct Reach {
+        float X, Z, Radius;
+    };
+    struct Standing {
+        float Y, Top;
         int Priority;
         std::uint32_t Slot;
         const Transform* Node;
@@ -107,7 +110,7 @@ private:
     void Sort();
     void Bin(const Member& member, std::uint32_t slot, std::size_t i);
     // Adds to `near` the bodies binned from begin to end that come near enough to touch this one.
-    void FindNear(Vector3 position, float radius, std::uint32_t begin, std::uint32_t end, Near& near) const;
+    void FindNear(Reach body, std::uint32_t begin, std::uint32_t end, Near& near) const;
     void FindPairs(std::uint32_t a, std::uint32_t cell, std::uint32_t column);
     struct Meeting {
         float AwayX, AwayZ, InverseSqr, Depth;
@@ -123,7 +126,8 @@ private:
     std::vector<Contact> _found;
     std::vector<Member> _passing;  // for the next update
     // The bodies binned, cell by cell in rows, each row from its first cell to its last.
-    std::vector<BinnedBody> _binned;
+    std::vector<Reach> _reach;
+    std::vector<Standing> _standing;
     std::vector<std::uint32_t> _cells;   // each body's, in the order binned from
     std::vector<std::uint32_t> _starts;  // where each cell's bodies begin among the binned; one more at the end
     float _minX = 0.0f;
