@@ -38,35 +38,24 @@ void Fit(Vector& vector, std::size_t count) {
 
 NavMeshCrowd::NavMeshCrowd() {
     _members.reserve(ROOM);
+    _found.reserve(ROOM);
     _passing.reserve(ROOM);
-    _binned.Reserve(ROOM);
+    _reach.reserve(ROOM);
+    _standing.reserve(ROOM);
     _cells.reserve(ROOM);
-    _columnOf.reserve(ROOM);
 }
 
-void NavMeshCrowd::Columns::Reserve(std::size_t count) {
-    for (auto* column : {&X, &Y, &Z, &Radius, &Top}) column->reserve(count);
-    Priority.reserve(count);
-    Slot.reserve(count);
-    Cell.reserve(count);
-    Column.reserve(count);
-    Node.reserve(count);
+void NavMeshCrowd::Add(const Transform& node, const Body& body) {
+    _members.push_back({&node, body});
+    _found.emplace_back();
 }
-
-void NavMeshCrowd::Columns::Resize(std::size_t count) {
-    for (auto* column : {&X, &Y, &Z, &Radius, &Top}) Fit(*column, count);
-    Fit(Priority, count);
-    Fit(Slot, count);
-    Fit(Cell, count);
-    Fit(Column, count);
-    Fit(Node, count);
-}
-
-void NavMeshCrowd::Add(const Transform& node, const Body& body) { _members.push_back({&node, body, Contact{}}); }
 
 void NavMeshCrowd::Remove(int slot) {
-    _members[static_cast<std::size_t>(slot)] = _members.back();
+    const auto at = static_cast<std::size_t>(slot);
+    _members[at] = _members.back();
     _members.pop_back();
+    _found[at] = _found.back();
+    _found.pop_back();
 }
 
 void NavMeshCrowd::Reshape(int slot, const Body& body) {
@@ -76,9 +65,13 @@ void NavMeshCrowd::Reshape(int slot, const Body& body) {
     shape.Priority = body.Priority;
 }
 
+// A contact may lie across two lines.
 void NavMeshCrowd::Prefetch(int slot) const {
     const auto at = static_cast<std::size_t>(slot);
-    if (at < _members.size()) __builtin_prefetch(&_members[at], 1);
+    if (at >= _found.size()) return;
+    const auto* contact = reinterpret_cast<const char*>(&_found[at]);
+    __builtin_prefetch(contact, 1);
+    __builtin_prefetch(contact + sizeof(Contact) - 1, 1);
 }
 
 int NavMeshCrowd::Column(float x) const {
@@ -95,9 +88,11 @@ void NavMeshCrowd::Update() {
     Sort();
     _passing.clear();
     // In the order of the cells, each pair once: from the one of them whose cell comes first.
-    const auto count = static_cast<std::uint32_t>(_binned.Slot.size());
-    for (std::uint32_t i = 0; i < count; ++i) FindPairs(i);
-    for (Member& member : _members) member.Found.Finish(member.Shape.Radius);
+    const auto columns = static_cast<std::uint32_t>(_columns);
+    const auto cells = static_cast<std::uint32_t>(_starts.size() - 1);
+    for (std::uint32_t cell = 0, column = 0; cell < cells; ++cell, column = column + 1 < columns ? column + 1 : 0)
+        for (std::uint32_t a = _starts[cell]; a < _starts[cell + 1]; ++a) FindPairs(a, cell, column);
+    for (std::size_t slot = 0; slot < _members.size(); ++slot) _found[slot].Finish(_members[slot].Shape.Radius);
 }
 
 void NavMeshCrowd::LayGrid() {
@@ -111,11 +106,11 @@ void NavMeshCrowd::LayGrid() {
         _maxX = std::max(_maxX, body.Position.x);
         _maxZ = std::max(_maxZ, body.Position.z);
     };
+    std::fill(_found.begin(), _found.end(), Contact{});
     constexpr std::size_t AHEAD = 8;
     for (std::size_t i = 0; i < _members.size(); ++i) {
         if (i + AHEAD < _members.size()) _members[i + AHEAD].Node->PrefetchPlacement();
         Member& member = _members[i];
-        member.Found = Contact{};
         member.Shape.Position = member.Node->Position();
         extend(member.Shape);
     }
@@ -142,40 +137,32 @@ void NavMeshCrowd::Sort() {
     _starts.reserve(static_cast<std::size_t>(MOST_CELLS) + 2);
     _starts.assign(static_cast<std::size_t>(_columns) * static_cast<std::size_t>(_rows) + 1, 0);
     Fit(_cells, count);
-    Fit(_columnOf, count);
     for (std::size_t i = 0; i < count; ++i) {
         const Vector3 position = member(i).Shape.Position;
-        _columnOf[i] = static_cast<std::uint32_t>(Column(position.x));
-        _cells[i] = static_cast<std::uint32_t>(Row(position.z) * _columns) + _columnOf[i];
+        _cells[i] = static_cast<std::uint32_t>(Row(position.z) * _columns + Column(position.x));
         ++_starts[_cells[i]];
     }
     for (std::size_t c = 1; c < _starts.size(); ++c) _starts[c] += _starts[c - 1];
-    _binned.Resize(count);
+    Fit(_reach, count);
+    Fit(_standing, count);
     for (std::size_t i = count; i-- > 0;) Bin(member(i), i < agents ? static_cast<std::uint32_t>(i) : NO_SLOT, i);
 }
 
 void NavMeshCrowd::Bin(const Member& member, std::uint32_t slot, std::size_t i) {
     const Body& body = member.Shape;
     const std::uint32_t at = --_starts[_cells[i]];
-    _binned.X[at] = body.Position.x;
-    _binned.Y[at] = body.Position.y;
-    _binned.Z[at] = body.Position.z;
-    _binned.Radius[at] = body.Radius;
-    _binned.Top[at] = body.Position.y + body.Height;
-    _binned.Priority[at] = body.Priority;
-    _binned.Slot[at] = slot;
-    _binned.Cell[at] = _cells[i];
-    _binned.Column[at] = _columnOf[i];
-    _binned.Node[at] = member.Node;
+    _reach[at] = {body.Position.x, body.Position.z, body.Radius};
+    _standing[at] = {body.Position.y, body.Position.y + body.Height, body.Priority, slot, member.Node};
 }
 
 // Taken without branches, since most do not come near enough.
-void NavMeshCrowd::FindNear(Vector3 position, float radius, std::uint32_t begin, std::uint32_t end, Near& near) const {
-    radius += CONTACT;
+void NavMeshCrowd::FindNear(Reach body, std::uint32_t begin, std::uint32_t end, Near& near) const {
+    const float radius = body.Radius + CONTACT;
     for (std::uint32_t b = begin; b < end && near.Count < Near::MOST; ++b) {
-        const float dx = position.x - _binned.X[b];
-        const float dz = position.z - _binned.Z[b];
-        const float reach = radius + _binned.Radius[b];
+        const Reach& other = _reach[b];
+        const float dx = body.X - other.X;
+        const float dz = body.Z - other.Z;
+        const float reach = radius + other.Radius;
         near.Binned[near.Count] = b;
         near.Count += dx * dx + dz * dz < reach * reach ? 1 : 0;
     }
@@ -183,17 +170,15 @@ void NavMeshCrowd::FindNear(Vector3 position, float radius, std::uint32_t begin,
 
 // Those that come after it in its own cell and in the next one of its row, and those in the
 // three cells next to its own in the next row.
-void NavMeshCrowd::FindPairs(std::uint32_t a) {
-    const std::uint32_t cell = _binned.Cell[a];
+void NavMeshCrowd::FindPairs(std::uint32_t a, std::uint32_t cell, std::uint32_t column) {
     const auto columns = static_cast<std::uint32_t>(_columns);
-    const std::uint32_t column = _binned.Column[a];
-    const Vector3 position{_binned.X[a], 0.0f, _binned.Z[a]};
+    const Reach body = _reach[a];
+    const std::uint32_t across = column + 1 < columns ? 2 : 1;
     Near near;
-    FindNear(position, _binned.Radius[a], a + 1, _starts[cell + (column + 1 < columns ? 2 : 1)], near);
+    FindNear(body, a + 1, _starts[cell + across], near);
     if (cell + columns < _starts.size() - 1) {
         const std::uint32_t below = cell + columns;
-        FindNear(position, _binned.Radius[a], _starts[below - (column > 0 ? 1 : 0)],
-                 _starts[below + (column + 1 < columns ? 2 : 1)], near);
+        FindNear(body, _starts[below - (column > 0 ? 1 : 0)], _starts[below + across], near);
     }
     for (int n = 0; n < near.Count; ++n) Touch(a, near.Binned[n]);
 }
@@ -206,37 +191,39 @@ NavMeshCrowd::Meeting NavMeshCrowd::Meet(float awayX, float awayZ, float radii, 
     const float overlap = radii - SLOP;
     if (distanceSqr <= SAME_SPOT_SQR) return {_partingWay.x * side, _partingWay.z * side, 1.0f, overlap};
     const float inverseSqr = 1.0f / distanceSqr;
-    // Only an overlap beyond the slop needs the distance itself.
-    const float depth = distanceSqr < overlap * overlap ? overlap * std::sqrt(inverseSqr) - 1.0f : 0.0f;
-    return {awayX, awayZ, inverseSqr, depth};
+    // Only an overlap beyond the slop counts. Masked rather than branched on: in a crowd pressed
+    // together either is as likely.
+    const float depth = overlap * std::sqrt(inverseSqr) - 1.0f;
+    const std::uint32_t beyond = distanceSqr < overlap * overlap ? ~0u : 0u;
+    return {awayX, awayZ, inverseSqr, std::bit_cast<float>(std::bit_cast<std::uint32_t>(depth) & beyond)};
 }
 
 // Opposite ways for two on one spot: the one whose transform comes first in memory takes this one.
 float NavMeshCrowd::Side(const Transform* a, const Transform* b) { return std::less<const Transform*>{}(a, b) ? 1.0f : -1.0f; }
 
 void NavMeshCrowd::Touch(std::uint32_t a, std::uint32_t b) {
-    const std::uint32_t slotA = _binned.Slot[a];
-    const std::uint32_t slotB = _binned.Slot[b];
+    const Standing& first = _standing[a];
+    const Standing& second = _standing[b];
     // An agent switched on after its object passed in the same frame stands there twice.
-    if ((slotA == NO_SLOT && slotB == NO_SLOT) || _binned.Node[a] == _binned.Node[b]) return;
-    if (_binned.Y[a] >= _binned.Top[b] || _binned.Y[b] >= _binned.Top[a]) return;
-    const Meeting meeting = Meet(_binned.X[a] - _binned.X[b], _binned.Z[a] - _binned.Z[b],
-                                 _binned.Radius[a] + _binned.Radius[b], Side(_binned.Node[a], _binned.Node[b]));
-    const int priorityA = _binned.Priority[a];
-    const int priorityB = _binned.Priority[b];
-    const bool equal = priorityA == priorityB;
+    if ((first.Slot == NO_SLOT && second.Slot == NO_SLOT) || first.Node == second.Node) return;
+    if (first.Y >= second.Top || second.Y >= first.Top) return;
+    const Reach& reachA = _reach[a];
+    const Reach& reachB = _reach[b];
+    const Meeting meeting =
+        Meet(reachA.X - reachB.X, reachA.Z - reachB.Z, reachA.Radius + reachB.Radius, Side(first.Node, second.Node));
+    const bool equal = first.Priority == second.Priority;
     const float depth = meeting.Depth * (equal ? 0.5f : 1.0f);
-    if (slotA != NO_SLOT && priorityA >= priorityB)
-        _members[slotA].Found.Add(meeting.AwayX, meeting.AwayZ, meeting.InverseSqr, depth, !equal);
-    if (slotB != NO_SLOT && priorityB >= priorityA)
-        _members[slotB].Found.Add(-meeting.AwayX, -meeting.AwayZ, meeting.InverseSqr, depth, !equal);
+    if (first.Slot != NO_SLOT && first.Priority >= second.Priority)
+        _found[first.Slot].Add(meeting.AwayX, meeting.AwayZ, meeting.InverseSqr, depth, !equal);
+    if (second.Slot != NO_SLOT && second.Priority >= first.Priority)
+        _found[second.Slot].Add(-meeting.AwayX, -meeting.AwayZ, meeting.InverseSqr, depth, !equal);
 }
 
 NavMeshCrowd::Contact NavMeshCrowd::ContactAt(const Transform& node, const Body& body) const {
     Contact contact;
     const float reach = body.Radius + _largestRadius + CONTACT;
     const Vector3 p = body.Position;
-    if (_binned.Slot.empty() || p.x + reach < _minX || p.x - reach > _maxX || p.z + reach < _minZ || p.z - reach > _maxZ)
+    if (_reach.empty() || p.x + reach < _minX || p.x - reach > _maxX || p.z + reach < _minZ || p.z - reach > _maxZ)
         return contact;
     const int x0 = Column(p.x - reach);
     const int x1 = Column(p.x + reach);
@@ -244,17 +231,16 @@ NavMeshCrowd::Contact NavMeshCrowd::ContactAt(const Transform& node, const Body&
     for (int z = Row(p.z - reach); z <= Row(p.z + reach); ++z) {
         const auto first = static_cast<std::size_t>(z * _columns + x0);
         const auto last = static_cast<std::size_t>(z * _columns + x1);
-        FindNear(p, body.Radius, _starts[first], _starts[last + 1], near);
+        FindNear({p.x, p.z, body.Radius}, _starts[first], _starts[last + 1], near);
     }
     for (int n = 0; n < near.Count; ++n) {
         const std::uint32_t b = near.Binned[n];
-        const int priority = _binned.Priority[b];
-        if (_binned.Node[b] == &node || priority > body.Priority || p.y >= _binned.Top[b] ||
-            _binned.Y[b] >= p.y + body.Height)
+        const Standing& other = _standing[b];
+        if (other.Node == &node || other.Priority > body.Priority || p.y >= other.Top || other.Y >= p.y + body.Height)
             continue;
         const Meeting meeting =
-            Meet(p.x - _binned.X[b], p.z - _binned.Z[b], body.Radius + _binned.Radius[b], Side(&node, _binned.Node[b]));
-        const bool equal = priority == body.Priority;
+            Meet(p.x - _reach[b].X, p.z - _reach[b].Z, body.Radius + _reach[b].Radius, Side(&node, other.Node));
+        const bool equal = other.Priority == body.Priority;
         contact.Add(meeting.AwayX, meeting.AwayZ, meeting.InverseSqr, meeting.Depth * (equal ? 0.5f : 1.0f), !equal);
     }
     contact.Finish(body.Radius);

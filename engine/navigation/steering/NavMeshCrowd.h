@@ -67,14 +67,14 @@ public:
     void Remove(int slot);
     // The body's size and priority, as its agent has them now.
     void Reshape(int slot, const Body& body);
-    const Contact& ContactOf(int slot) const { return _members[static_cast<std::size_t>(slot)].Found; }
+    const Contact& ContactOf(int slot) const { return _found[static_cast<std::size_t>(slot)]; }
     // Asks for the memory of the slot's contact ahead of its agent's move.
     void Prefetch(int slot) const;
 
     // For an object that moves by itself: its contact with the bodies of the last update but
     // its own, and its body at the next update only.
     Contact ContactAt(const Transform& node, const Body& body) const;
-    void Pass(const Transform& node, const Body& body) { _passing.push_back({&node, body, Contact{}}); }
+    void Pass(const Transform& node, const Body& body) { _passing.push_back({&node, body}); }
 
     // Finds every agent's contact where the agents' objects stand now.
     void Update();
@@ -83,17 +83,17 @@ private:
     struct Member {
         const Transform* Node;
         Body Shape;
-        Contact Found;
     };
-    // The bodies binned, cell by cell in rows, each row from its first cell to its last. Those of
-    // the agents keep their slots; those passing have none.
-    struct Columns {
-        std::vector<float> X, Y, Z, Radius, Top;
-        std::vector<int> Priority;
-        std::vector<std::uint32_t> Slot, Cell, Column;
-        std::vector<const Transform*> Node;
-        void Reserve(std::size_t count);
-        void Resize(std::size_t count);
+    // A binned body as the search for those near it reads it; and as a meeting with one found
+    // near reads it, with its slot if it is an agent's: those passing have none.
+    struct Reach {
+        float X, Z, Radius;
+    };
+    struct Standing {
+        float Y, Top;
+        int Priority;
+        std::uint32_t Slot;
+        const Transform* Node;
     };
     // The bodies that come near one, as indices of the binned.
     struct Near {
@@ -110,8 +110,8 @@ private:
     void Sort();
     void Bin(const Member& member, std::uint32_t slot, std::size_t i);
     // Adds to `near` the bodies binned from begin to end that come near enough to touch this one.
-    void FindNear(Vector3 position, float radius, std::uint32_t begin, std::uint32_t end, Near& near) const;
-    void FindPairs(std::uint32_t a);
+    void FindNear(Reach body, std::uint32_t begin, std::uint32_t end, Near& near) const;
+    void FindPairs(std::uint32_t a, std::uint32_t cell, std::uint32_t column);
     struct Meeting {
         float AwayX, AwayZ, InverseSqr, Depth;
     };
@@ -120,12 +120,16 @@ private:
     // Notes the contact of two binned bodies on those of them that give way and have a slot.
     void Touch(std::uint32_t a, std::uint32_t b);
 
-    std::vector<Member> _members;  // by slot
+    // By slot: the agents' bodies, and apart from them what each touches, which the search for
+    // pairs writes in no order and the agents' moves read.
+    std::vector<Member> _members;
+    std::vector<Contact> _found;
     std::vector<Member> _passing;  // for the next update
-    Columns _binned;
-    std::vector<std::uint32_t> _cells;     // each body's, in the order binned from
-    std::vector<std::uint32_t> _columnOf;  // and the column of it
-    std::vector<std::uint32_t> _starts;  // where each cell's bodies begin in _binned; one more at the end
+    // The bodies binned, cell by cell in rows, each row from its first cell to its last.
+    std::vector<Reach> _reach;
+    std::vector<Standing> _standing;
+    std::vector<std::uint32_t> _cells;   // each body's, in the order binned from
+    std::vector<std::uint32_t> _starts;  // where each cell's bodies begin among the binned; one more at the end
     float _minX = 0.0f;
     float _minZ = 0.0f;
     float _maxX = 0.0f;
