@@ -11,6 +11,7 @@
 #include "engine/core/SceneAssembler.h"
 #include "engine/core/Transform.h"
 #include "engine/navigation/steering/NavMeshSteering.h"
+#include "engine/navigation/world/NavMeshFilter.h"
 #include "engine/navigation/world/NavMeshTile.h"
 #include "engine/navigation/world/NavMeshWorld.h"
 
@@ -37,22 +38,6 @@ std::optional<float> LevelHeight(const dtMeshTile& tile, const dtPoly& poly) {
     for (unsigned i = 0; i < detail.vertCount; ++i)
         if (tile.detailVerts[(detail.vertBase + i) * 3 + 1] != y) return std::nullopt;
     return y;
-}
-
-// Every agent moves every frame, mostly with the same areas: the filter is made once per mask.
-const dtQueryFilter& FilterFor(int areaMask) {
-    static int mask = -1;
-    static dtQueryFilter filter = [] {
-        dtQueryFilter all;
-        all.setIncludeFlags(0xffff);
-        return all;
-    }();
-    if (areaMask != mask) {
-        filter = dtQueryFilter{};
-        filter.setIncludeFlags(static_cast<unsigned short>(areaMask & 0xffff));
-        mask = areaMask;
-    }
-    return filter;
 }
 
 }  // namespace
@@ -209,6 +194,14 @@ NavMeshCrowd::Body NavMeshAgent::CrowdBody() const { return {GetTransform().Posi
 
 void NavMeshAgent::Step(float dt, const NavMeshCrowd& crowd, int slot) {
     if (dt > 0.0f) Move(dt, crowd, slot);
+}
+
+void NavMeshAgent::PrefetchStep() const {
+    constexpr std::ptrdiff_t LINE = 64;
+    const auto* first = reinterpret_cast<const char*>(this);
+    const auto* last = reinterpret_cast<const char*>(&_path + 1) - 1;
+    for (const char* line = first; line < last; line += LINE) __builtin_prefetch(line);
+    __builtin_prefetch(last);
 }
 
 void NavMeshAgent::SetRadius(float radius) {
