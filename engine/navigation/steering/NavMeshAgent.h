@@ -95,6 +95,10 @@ public:
     // it out of the agents and of other such objects, as they stood after the last late step,
     // where it stands in the next one for the agents to keep out of it.
     Vector3 ClearMove(Vector3 move);
+    // While it is switched off and its object walks by itself: the height of what
+    // NavMesh::SamplePosition finds over every area within the distance of the point, false
+    // where it finds nothing. Over level ground the polygon last looked at answers at once.
+    bool GroundHeight(Vector3 point, float maxDistance, float& height);
 
     void ReadEditorData(const ComponentReader& reader);
     // Asks for the memory that its step reads, ahead of it.
@@ -116,6 +120,9 @@ private:
     // Puts the point where the mesh has it, or back where the agent stands when it has none;
     // true when it stands on the surface there.
     bool PlaceAt(Vector3& next);
+    // Whether the point lies over the polygon last looked at, near enough to the level ground
+    // for the search to find the ground's height.
+    bool OverKnownPolygon(const NavMeshTile& levelMesh, Vector3 point, float maxDistance) const;
     // Keeps the polygon's outline and level height, if it has one; false for no polygon.
     bool Know(const dtNavMeshQuery& query, std::uint64_t polygon);
     // Puts the point at the surface's height over the polygon; false when it is not over it.

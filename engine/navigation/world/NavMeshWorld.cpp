@@ -132,12 +132,27 @@ NavMeshLocation NavMeshWorld::Locate(Vector3 point, Vector3 halfExtents, int are
     return best;
 }
 
-bool NavMeshWorld::SamplePosition(Vector3 source, Vector3& hit, float maxDistance, int areaMask) const {
-    if (maxDistance < 0.0f) return false;
+NavMeshLocation NavMeshWorld::Sample(Vector3 source, float maxDistance, int areaMask) const {
+    if (maxDistance < 0.0f) return {};
     const NavMeshLocation location = Locate(source, Vector3{maxDistance}, areaMask);
-    if (!location || Math::Distance(location.Point, source) > maxDistance) return false;
-    hit = location.Point;
-    return true;
+    if (!location || Math::Distance(location.Point, source) > maxDistance) return {};
+    return location;
+}
+
+bool NavMeshWorld::SamplePosition(Vector3 source, Vector3& hit, float maxDistance, int areaMask) const {
+    const NavMeshLocation location = Sample(source, maxDistance, areaMask);
+    if (location) hit = location.Point;
+    return static_cast<bool>(location);
+}
+
+const NavMeshTile* NavMeshWorld::LevelMesh() const {
+    const NavMeshTile* only = nullptr;
+    for (const Entry& entry : _world) {
+        if (entry.Data->IsEmpty()) continue;
+        if (only) return nullptr;
+        only = entry.Data->_tile.get();
+    }
+    return only && only->LevelHeight() ? only : nullptr;
 }
 
 bool NavMeshWorld::CalculatePath(Vector3 source, Vector3 target, int areaMask, NavMeshPath& path) const {
