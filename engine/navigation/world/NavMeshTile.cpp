@@ -93,14 +93,18 @@ std::optional<float> NavMeshTile::LevelHeightOf(const dtMeshTile& tile, const dt
     return y;
 }
 
-std::optional<float> NavMeshTile::LevelOf(const dtMeshTile& tile) {
+std::optional<float> NavMeshTile::LevelOf(const Tile& tile) const {
+    if (tile.LevelKnown) return tile.Level;
+    tile.LevelKnown = true;
+    tile.Level.reset();
+    const dtMeshTile& placed = *_mesh->getTileByRef(static_cast<dtTileRef>(tile.Ref));
     std::optional<float> height;
-    for (int i = 0; i < tile.header->polyCount; ++i) {
-        const std::optional<float> y = LevelHeightOf(tile, tile.polys[i]);
+    for (int i = 0; i < placed.header->polyCount; ++i) {
+        const std::optional<float> y = LevelHeightOf(placed, placed.polys[i]);
         if (!y || (height && *y != *height)) return std::nullopt;
         height = y;
     }
-    return height;
+    return tile.Level = height;
 }
 
 std::optional<float> NavMeshTile::LevelHeight() const {
@@ -109,8 +113,9 @@ std::optional<float> NavMeshTile::LevelHeight() const {
     _level.reset();
     for (const Tile& tile : _tiles) {
         if (tile.Ref == 0) continue;
-        if (!tile.Level || (_level && *tile.Level != *_level)) return _level = std::nullopt;
-        _level = tile.Level;
+        const std::optional<float> level = LevelOf(tile);
+        if (!level || (_level && *level != *_level)) return _level = std::nullopt;
+        _level = level;
     }
     return _level;
 }
@@ -122,7 +127,7 @@ void NavMeshTile::Add(Tile& tile) {
         dtStatusFailed(_mesh->addTile(tile.Data.Bytes(), tile.Data.Size(), 0, 0, &ref)))
         throw std::runtime_error("Navigation-mesh build failed at placing a tile.");
     tile.Ref = ref;
-    tile.Level = LevelOf(*_mesh->getTileByRef(ref));
+    tile.LevelKnown = false;
     _polygons += tile.Data.PolygonCount();
     _levelKnown = false;
 }
@@ -132,7 +137,7 @@ void NavMeshTile::Remove(Tile& tile) {
     _mesh->removeTile(static_cast<dtTileRef>(tile.Ref), nullptr, nullptr);  // the data stays ours
     _polygons -= tile.Data.PolygonCount();
     tile.Ref = 0;
-    tile.Level.reset();
+    tile.LevelKnown = false;
     _levelKnown = false;
 }
 
@@ -188,7 +193,7 @@ void NavMeshTile::Place(NavMeshTileKey& key, NavMeshTileData data) {
         _tiles[at].Data = std::move(data);
     } else {
         _tiles.insert(_tiles.begin() + static_cast<std::ptrdiff_t>(at),
-                      Tile{std::move(key), std::move(data), 0, 0, std::nullopt});
+                      Tile{std::move(key), std::move(data), 0, 0, std::nullopt, false});
         key.Sources.clear();
         if (!_spareSources.empty()) {
             key.Sources = std::move(_spareSources.back());

@@ -65,7 +65,9 @@ private:
         NavMeshTileData Data;   // the mesh reads it while the tile is in place
         std::uint64_t Ref = 0;  // in place, 0 for a tile with nothing walkable, which Detour does not hold
         std::uint64_t DroppedAt = 0;
-        std::optional<float> Level;  // while in place
+        // While in place, found when first asked for.
+        mutable std::optional<float> Level;
+        mutable bool LevelKnown = false;
     };
 
     // Where a tile of the key's place stands or would stand in the row order.
@@ -76,7 +78,7 @@ private:
     void Add(Tile& tile);
     void Remove(Tile& tile);
     void KeepAside(Tile&& tile);
-    static std::optional<float> LevelOf(const dtMeshTile& tile);
+    std::optional<float> LevelOf(const Tile& tile) const;
     void Forget(std::vector<Tile>& tiles, std::size_t at);
 
     NavMeshBuildSettings _settings;
