@@ -11,6 +11,7 @@
 #include "engine/core/SceneAssembler.h"
 #include "engine/core/Transform.h"
 #include "engine/navigation/steering/NavMeshSteering.h"
+#include "engine/navigation/world/NavMeshFilter.h"
 #include "engine/navigation/world/NavMeshTile.h"
 #include "engine/navigation/world/NavMeshWorld.h"
 
@@ -22,38 +23,10 @@ constexpr float TURN_SPEED_EPSILON = 1e-3f;
 constexpr int MAX_VISITED = 16;
 // How much farther than asked a move over the surface may end, squared, for the rounding.
 constexpr float MOVE_SLACK = 1e-6f;
+constexpr int EVERY_AREA = -1;
 static_assert(NavMeshAgent::MOST_POLYGON_VERTICES == DT_VERTS_PER_POLYGON);
 
 Vector3 Flat(Vector3 v) { return Vector3{v.x, 0.0f, v.z}; }
-
-// The one height of a polygon whose surface is level: every vertex of it and of its detail
-// mesh at that height. The mesh's height lookup gives exactly that anywhere inside it.
-std::optional<float> LevelHeight(const dtMeshTile& tile, const dtPoly& poly) {
-    if (poly.getType() != DT_POLYTYPE_GROUND) return std::nullopt;
-    const float y = tile.verts[poly.verts[0] * 3 + 1];
-    for (int i = 1; i < poly.vertCount; ++i)
-        if (tile.verts[poly.verts[i] * 3 + 1] != y) return std::nullopt;
-    const dtPolyDetail& detail = tile.detailMeshes[&poly - tile.polys];
-    for (unsigned i = 0; i < detail.vertCount; ++i)
-        if (tile.detailVerts[(detail.vertBase + i) * 3 + 1] != y) return std::nullopt;
-    return y;
-}
-
-// Every agent moves every frame, mostly with the same areas: the filter is made once per mask.
-const dtQueryFilter& FilterFor(int areaMask) {
-    static int mask = -1;
-    static dtQueryFilter filter = [] {
-        dtQueryFilter all;
-        all.setIncludeFlags(0xffff);
-        return all;
-    }();
-    if (areaMask != mask) {
-        filter = dtQueryFilter{};
-        filter.setIncludeFlags(static_cast<unsigned short>(areaMask & 0xffff));
-        mask = areaMask;
-    }
-    return filter;
-}
 
 }  // namespace
 
@@ -211,6 +184,14 @@ void NavMeshAgent::Step(float dt, const NavMeshCrowd& crowd, int slot) {
     if (dt > 0.0f) Move(dt, crowd, slot);
 }
 
+void NavMeshAgent::PrefetchStep() const {
+    constexpr std::ptrdiff_t LINE = 64;
+    const auto* first = reinterpret_cast<const char*>(this);
+    const auto* last = reinterpret_cast<const char*>(&_path + 1) - 1;
+    for (const char* line = first; line < last; line += LINE) __builtin_prefetch(line);
+    __builtin_prefetch(last);
+}
+
 void NavMeshAgent::SetRadius(float radius) {
     _radius = radius;
     Reshape();
@@ -239,6 +220,32 @@ Vector3 NavMeshAgent::ClearMove(Vector3 move) {
     body.Position += move;
     crowd.Pass(GetTransform(), body);
     return move;
+}
+
+bool NavMeshAgent::GroundHeight(Vector3 point, float maxDistance, float& height) {
+    _world = &NavMeshSteering::Running().World();
+    const NavMeshTile* levelMesh = _world->LevelMesh();
+    if (levelMesh && OverKnownPolygon(*levelMesh, point, maxDistance)) {
+        height = *levelMesh->LevelHeight();
+        return true;
+    }
+    const NavMeshLocation location = _world->Sample(point, maxDistance, EVERY_AREA);
+    if (!location) return false;
+    height = location.Point.y;
+    if (levelMesh) Know(location.Tile->Query(), location.Polygon);
+    return true;
+}
+
+// The search takes the polygon nearest by its measure: for one under the point, the rise above
+// it less the climb; for any other, the distance. Where every polygon lies level at one height,
+// none is nearer than one under the point, and whichever it takes it finds at that height, the
+// rise away: so within the distance. Half the distance leaves room for a point on an edge, where
+// the search may find the edge beside it. The known polygon is of the level mesh, the world's
+// only one, and it passes every filter, as a search found it with one.
+bool NavMeshAgent::OverKnownPolygon(const NavMeshTile& levelMesh, Vector3 point, float maxDistance) const {
+    if (_knownWorldVersion != _world->WorldVersion() || _outlineCount == 0) return false;
+    return std::abs(point.y - *levelMesh.LevelHeight()) < 0.5f * maxDistance &&
+           dtPointInPolygon(&point.x, _outline, _outlineCount);
 }
 
 void NavMeshAgent::Move(float dt, const NavMeshCrowd& crowd, int slot) {
@@ -332,7 +339,7 @@ bool NavMeshAgent::Know(const dtNavMeshQuery& query, std::uint64_t polygon) {
     const dtPoly* poly = nullptr;
     if (dtStatusFailed(query.getAttachedNavMesh()->getTileAndPolyByRef(static_cast<dtPolyRef>(polygon), &tile, &poly)))
         return false;
-    _levelHeight = LevelHeight(*tile, *poly);
+    _levelHeight = NavMeshTile::LevelHeightOf(*tile, *poly);
     for (int i = 0; i < poly->vertCount; ++i)
         for (int k = 0; k < 3; ++k) _outline[i * 3 + k] = tile->verts[poly->verts[i] * 3 + k];
     _outlineCount = poly->vertCount;

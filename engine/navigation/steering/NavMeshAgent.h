@@ -95,8 +95,14 @@ public:
     // it out of the agents and of other such objects, as they stood after the last late step,
     // where it stands in the next one for the agents to keep out of it.
     Vector3 ClearMove(Vector3 move);
+    // While it is switched off and its object walks by itself: the height of what
+    // NavMesh::SamplePosition finds over every area within the distance of the point, false
+    // where it finds nothing. Over level ground the polygon last looked at answers at once.
+    bool GroundHeight(Vector3 point, float maxDistance, float& height);
 
     void ReadEditorData(const ComponentReader& reader);
+    // Asks for the memory that its step reads, ahead of it.
+    void PrefetchStep() const;
 
 protected:
     void OnEnable() override;
@@ -114,6 +120,9 @@ private:
     // Puts the point where the mesh has it, or back where the agent stands when it has none;
     // true when it stands on the surface there.
     bool PlaceAt(Vector3& next);
+    // Whether the point lies over the polygon last looked at, near enough to the level ground
+    // for the search to find the ground's height.
+    bool OverKnownPolygon(const NavMeshTile& levelMesh, Vector3 point, float maxDistance) const;
     // Keeps the polygon's outline and level height, if it has one; false for no polygon.
     bool Know(const dtNavMeshQuery& query, std::uint64_t polygon);
     // Puts the point at the surface's height over the polygon; false when it is not over it.
@@ -128,39 +137,29 @@ private:
     void Steer(Vector3 position, float dt);
     void Turn(float dt);
 
+    // What every frame's step reads comes first, so that it fills few cache lines.
+    Vector3 _velocity{0.0f};
+    Vector3 _cornerPoint{0.0f};  // the corner headed for, kept out of the path's memory
+    int _corner = 0;
     float _speed = 3.5f;
     float _angularSpeed = 120.0f;
     float _acceleration = 8.0f;
     float _stoppingDistance = 0.0f;
     bool _autoBraking = true;
-    float _radius = 0.5f;
-    float _height = 2.0f;
-    int _areaMask = -1;
-    int _avoidancePriority = 50;
     bool _updateRotation = true;
-    bool _updateUpAxis = true;
-
-    Vector3 _velocity{0.0f};
     bool _velocitySet = false;
-    Vector3 _destination{0.0f};
-    NavMeshPath _path;
-    int _corner = 0;
-    Vector3 _cornerPoint{0.0f};  // the corner headed for, kept out of the path's memory
     bool _hasPath = false;
-
-    NavMeshSteering* _steering = nullptr;
+    // The placed position is the surface point of the polygon: the next move starts from it as it is.
+    bool _onSurface = false;
     const NavMeshWorld* _world = nullptr;
-    int _slot = -1;  // in the steering's agents and crowd, while it is switched on
-    // Where the agent was last found on the world, valid for the world version and position seen.
+    // Where the agent was last found on the world, valid for the position seen and the world
+    // version seen, which is kept with the cold fields.
     mutable const NavMeshTile* _tile = nullptr;
     mutable std::uint64_t _polygon = 0;
-    mutable std::uint64_t _seenWorldVersion = 0;
-    mutable Vector3 _seenPosition{0.0f};
     // Where the agent last looked for its place on the mesh, for the world version seen then.
     std::uint64_t _placedWorldVersion = 0;
     Vector3 _placedPosition{0.0f};
-    // The placed position is the surface point of the polygon: the next move starts from it as it is.
-    bool _onSurface = false;
+    mutable Vector3 _seenPosition{0.0f};
     // The polygon last looked at, for the world version seen then: most frames move within the
     // polygon of the last one, so its outline and, on level ground, its height are kept.
     std::uint64_t _knownPolygon = 0;
@@ -168,6 +167,17 @@ private:
     std::optional<float> _levelHeight;
     int _outlineCount = 0;
     float _outline[MOST_POLYGON_VERTICES * 3];
+    NavMeshPath _path;
+
+    float _radius = 0.5f;
+    float _height = 2.0f;
+    int _areaMask = -1;
+    int _avoidancePriority = 50;
+    bool _updateUpAxis = true;
+    Vector3 _destination{0.0f};
+    NavMeshSteering* _steering = nullptr;
+    int _slot = -1;  // in the steering's agents and crowd, while it is switched on
+    mutable std::uint64_t _seenWorldVersion = 0;
 };
 
 }  // namespace engine

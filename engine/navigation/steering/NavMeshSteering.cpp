@@ -43,7 +43,7 @@ void NavMeshSteering::Step(float dt) {
     for (std::size_t i = 0; i < _agents.size(); ++i) {
         const std::size_t count = _agents.size();
         if (i + AGENT_AHEAD < count) {
-            Prefetch(_agents[i + AGENT_AHEAD], 0, 7);
+            _agents[i + AGENT_AHEAD]->PrefetchStep();
             _crowd.Prefetch(static_cast<int>(i + AGENT_AHEAD));
         }
         if (i + TRANSFORM_AHEAD < count) transform(i + TRANSFORM_AHEAD).PrefetchPlacement();

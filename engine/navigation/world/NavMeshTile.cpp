@@ -82,6 +82,44 @@ bool NavMeshTile::Keeps(const NavMeshTileKey& key) const {
     return Holds(key) || (aside && aside->Key == key);
 }
 
+std::optional<float> NavMeshTile::LevelHeightOf(const dtMeshTile& tile, const dtPoly& poly) {
+    if (poly.getType() != DT_POLYTYPE_GROUND) return std::nullopt;
+    const float y = tile.verts[poly.verts[0] * 3 + 1];
+    for (int i = 1; i < poly.vertCount; ++i)
+        if (tile.verts[poly.verts[i] * 3 + 1] != y) return std::nullopt;
+    const dtPolyDetail& detail = tile.detailMeshes[&poly - tile.polys];
+    for (unsigned i = 0; i < detail.vertCount; ++i)
+        if (tile.detailVerts[(detail.vertBase + i) * 3 + 1] != y) return std::nullopt;
+    return y;
+}
+
+std::optional<float> NavMeshTile::LevelOf(const Tile& tile) const {
+    if (tile.LevelKnown) return tile.Level;
+    tile.LevelKnown = true;
+    tile.Level.reset();
+    const dtMeshTile& placed = *_mesh->getTileByRef(static_cast<dtTileRef>(tile.Ref));
+    std::optional<float> height;
+    for (int i = 0; i < placed.header->polyCount; ++i) {
+        const std::optional<float> y = LevelHeightOf(placed, placed.polys[i]);
+        if (!y || (height && *y != *height)) return std::nullopt;
+        height = y;
+    }
+    return tile.Level = height;
+}
+
+std::optional<float> NavMeshTile::LevelHeight() const {
+    if (_levelKnown) return _level;
+    _levelKnown = true;
+    _level.reset();
+    for (const Tile& tile : _tiles) {
+        if (tile.Ref == 0) continue;
+        const std::optional<float> level = LevelOf(tile);
+        if (!level || (_level && *level != *_level)) return _level = std::nullopt;
+        _level = level;
+    }
+    return _level;
+}
+
 void NavMeshTile::Add(Tile& tile) {
     if (tile.Data.IsEmpty()) return;
     dtTileRef ref = 0;
@@ -89,7 +127,9 @@ void NavMeshTile::Add(Tile& tile) {
         dtStatusFailed(_mesh->addTile(tile.Data.Bytes(), tile.Data.Size(), 0, 0, &ref)))
         throw std::runtime_error("Navigation-mesh build failed at placing a tile.");
     tile.Ref = ref;
+    tile.LevelKnown = false;
     _polygons += tile.Data.PolygonCount();
+    _levelKnown = false;
 }
 
 void NavMeshTile::Remove(Tile& tile) {
@@ -97,6 +137,8 @@ void NavMeshTile::Remove(Tile& tile) {
     _mesh->removeTile(static_cast<dtTileRef>(tile.Ref), nullptr, nullptr);  // the data stays ours
     _polygons -= tile.Data.PolygonCount();
     tile.Ref = 0;
+    tile.LevelKnown = false;
+    _levelKnown = false;
 }
 
 void NavMeshTile::Forget(std::vector<Tile>& tiles, std::size_t at) {
@@ -150,7 +192,8 @@ void NavMeshTile::Place(NavMeshTileKey& key, NavMeshTileData data) {
         std::swap(_tiles[at].Key, key);
         _tiles[at].Data = std::move(data);
     } else {
-        _tiles.insert(_tiles.begin() + static_cast<std::ptrdiff_t>(at), Tile{std::move(key), std::move(data)});
+        _tiles.insert(_tiles.begin() + static_cast<std::ptrdiff_t>(at),
+                      Tile{std::move(key), std::move(data), 0, 0, std::nullopt, false});
         key.Sources.clear();
         if (!_spareSources.empty()) {
             key.Sources = std::move(_spareSources.back());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -10,6 +11,8 @@
 
 class dtNavMesh;
 class dtNavMeshQuery;
+struct dtMeshTile;
+struct dtPoly;
 
 namespace engine {
 
@@ -30,10 +33,16 @@ public:
     NavMeshTile(const NavMeshTile&) = delete;
     NavMeshTile& operator=(const NavMeshTile&) = delete;
 
+    // The one height of a polygon whose surface is level: every vertex of it and of its detail
+    // mesh at that height. The mesh's height lookup gives exactly that anywhere inside it.
+    static std::optional<float> LevelHeightOf(const dtMeshTile& tile, const dtPoly& poly);
+
     const dtNavMesh& Mesh() const { return *_mesh; }
     const dtNavMeshQuery& Query() const { return *_query; }
     int PolygonCount() const { return _polygons; }
     int TileCount() const { return static_cast<int>(_tiles.size()); }
+    // The one height of every polygon in place, if all lie level at one.
+    std::optional<float> LevelHeight() const;
 
     // Whether tiles of these settings and this many fit.
     bool Fits(const NavMeshBuildSettings& settings, int tiles) const;
@@ -56,6 +65,9 @@ private:
         NavMeshTileData Data;   // the mesh reads it while the tile is in place
         std::uint64_t Ref = 0;  // in place, 0 for a tile with nothing walkable, which Detour does not hold
         std::uint64_t DroppedAt = 0;
+        // While in place, found when first asked for.
+        mutable std::optional<float> Level;
+        mutable bool LevelKnown = false;
     };
 
     // Where a tile of the key's place stands or would stand in the row order.
@@ -66,6 +78,7 @@ private:
     void Add(Tile& tile);
     void Remove(Tile& tile);
     void KeepAside(Tile&& tile);
+    std::optional<float> LevelOf(const Tile& tile) const;
     void Forget(std::vector<Tile>& tiles, std::size_t at);
 
     NavMeshBuildSettings _settings;
@@ -77,6 +90,9 @@ private:
     std::uint64_t _drops = 0;
     std::vector<std::vector<NavMeshBuildSource>> _spareSources;
     int _polygons = 0;
+    // Of the tiles in place, found again after a change.
+    mutable std::optional<float> _level;
+    mutable bool _levelKnown = true;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/navigation/world/NavMeshData.h"
+#include "engine/navigation/world/NavMeshFilter.h"
 #include "engine/navigation/world/NavMeshTile.h"
 
 namespace engine {
@@ -16,13 +17,6 @@ namespace {
 // How far from the mesh the ends of a path may lie.
 const Vector3 PATH_SEARCH_EXTENTS{2.0f, 2.0f, 2.0f};
 constexpr int MAX_PATH_POLYGONS = 256;
-
-dtQueryFilter MakeFilter(int areaMask) {
-    dtQueryFilter filter;
-    filter.setIncludeFlags(static_cast<unsigned short>(areaMask & 0xffff));
-    filter.setExcludeFlags(0);
-    return filter;
-}
 
 // The nearest polygon point within the half-extents. A narrow column is searched first: most
 // points lie on or over the mesh, and a point found there no farther than the column's half
@@ -122,7 +116,7 @@ const NavMeshTile* NavMeshWorld::MeshOf(const NavMeshData& data) { return data._
 NavMeshLocation NavMeshWorld::Locate(Vector3 point, Vector3 halfExtents, int areaMask) const {
     NavMeshLocation best;
     float bestDistance = std::numeric_limits<float>::max();
-    const dtQueryFilter filter = MakeFilter(areaMask);
+    const dtQueryFilter& filter = FilterFor(areaMask);
     for (const Entry& entry : _world) {
         if (entry.Data->IsEmpty()) continue;
         const NavMeshTile* tile = entry.Data->_tile.get();
@@ -138,12 +132,27 @@ NavMeshLocation NavMeshWorld::Locate(Vector3 point, Vector3 halfExtents, int are
     return best;
 }
 
-bool NavMeshWorld::SamplePosition(Vector3 source, Vector3& hit, float maxDistance, int areaMask) const {
-    if (maxDistance < 0.0f) return false;
+NavMeshLocation NavMeshWorld::Sample(Vector3 source, float maxDistance, int areaMask) const {
+    if (maxDistance < 0.0f) return {};
     const NavMeshLocation location = Locate(source, Vector3{maxDistance}, areaMask);
-    if (!location || Math::Distance(location.Point, source) > maxDistance) return false;
-    hit = location.Point;
-    return true;
+    if (!location || Math::Distance(location.Point, source) > maxDistance) return {};
+    return location;
+}
+
+bool NavMeshWorld::SamplePosition(Vector3 source, Vector3& hit, float maxDistance, int areaMask) const {
+    const NavMeshLocation location = Sample(source, maxDistance, areaMask);
+    if (location) hit = location.Point;
+    return static_cast<bool>(location);
+}
+
+const NavMeshTile* NavMeshWorld::LevelMesh() const {
+    const NavMeshTile* only = nullptr;
+    for (const Entry& entry : _world) {
+        if (entry.Data->IsEmpty()) continue;
+        if (only) return nullptr;
+        only = entry.Data->_tile.get();
+    }
+    return only && only->LevelHeight() ? only : nullptr;
 }
 
 bool NavMeshWorld::CalculatePath(Vector3 source, Vector3 target, int areaMask, NavMeshPath& path) const {
@@ -158,7 +167,7 @@ bool NavMeshWorld::CalculatePath(Vector3 source, Vector3 target, int areaMask, N
 bool NavMeshWorld::CalculatePath(const NavMeshLocation& start, Vector3 target, int areaMask, NavMeshPath& path) const {
     path.ClearCorners();
     const dtNavMeshQuery& query = start.Tile->Query();
-    const dtQueryFilter filter = MakeFilter(areaMask);
+    const dtQueryFilter& filter = FilterFor(areaMask);
     dtPolyRef endPolygon = 0;
     Vector3 endPoint;
     if (!FindNearest(query, target, PATH_SEARCH_EXTENTS, filter, endPolygon, endPoint)) return false;

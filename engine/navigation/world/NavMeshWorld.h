@@ -66,6 +66,11 @@ public:
     // The nearest polygon point within the half-extents of the point, over all data.
     NavMeshLocation Locate(Vector3 point, Vector3 halfExtents, int areaMask) const;
     bool SamplePosition(Vector3 source, Vector3& hit, float maxDistance, int areaMask) const;
+    // What SamplePosition finds, with its polygon; none where it finds nothing.
+    NavMeshLocation Sample(Vector3 source, float maxDistance, int areaMask) const;
+    // The world's one mesh with polygons, when it has one only and every polygon of it lies
+    // level at one height.
+    const NavMeshTile* LevelMesh() const;
     bool CalculatePath(Vector3 source, Vector3 target, int areaMask, NavMeshPath& path) const;
     // From where the source was found already, as an agent standing on the mesh knows it.
     bool CalculatePath(const NavMeshLocation& start, Vector3 target, int areaMask, NavMeshPath& path) const;

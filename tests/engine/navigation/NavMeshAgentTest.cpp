@@ -331,3 +331,67 @@ TEST(NavMeshAgent, KeepsItsPlaceWhenTheMeshUnderItIsRebuilt) {
 }
 
 }  // namespace
+
+// Switched off, its object walking by itself, the agent finds the ground's height as the mesh's
+// search does, frame after frame: over level ground, up a step, over to ground of another height,
+// above and beside the mesh, rising out of reach, and after the ground is rebuilt smaller.
+TEST(NavMeshAgent, SwitchedOffFindsTheGroundsHeightAsTheSearchDoes) {
+    // A ground 0.3 higher: next to the first, 4 away, or 0.7 away with both in a tile of the mesh.
+    enum class Second { None, Step, Apart, Near };
+    struct Case {
+        const char* Name;
+        Second High;
+        float RiseFrom, RiseTo;  // above the first ground's top, along the walk
+        bool Shrink;             // the first ground rebuilt to end at x = -5 once the walk passes x = 3
+        float FromX, ToX;
+    };
+    const Case cases[] = {
+        {"on level ground", Second::None, 0.0f, 0.0f, false, -8.0f, 8.0f},
+        {"above level ground", Second::None, 1.5f, 1.5f, false, -8.0f, 8.0f},
+        {"rising out of reach", Second::None, 0.0f, 8.0f, false, -9.0f, -5.0f},
+        {"over the edge and away", Second::None, 0.0f, 0.0f, false, 5.0f, 16.0f},
+        {"up a step", Second::Step, 0.0f, 0.0f, false, -8.0f, 8.0f},
+        {"over to higher ground", Second::Apart, 0.0f, 0.0f, false, -8.0f, 8.0f},
+        {"over to higher ground in the same tile", Second::Near, 0.0f, 0.0f, false, -4.5f, 1.0f},
+        {"over ground rebuilt smaller", Second::None, 0.0f, 0.0f, true, -8.0f, 8.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        NavigationWorld world;
+        const bool near = c.High == Second::Near;
+        NavMeshSourceBox& low = world.AddGround(near ? -4.5f : -10.0f, -5, c.High == Second::None ? 10 : -2.5f, 5);
+        if (c.High != Second::None) {
+            GameObject& high = world.Scene().CreateGameObject("High", world.Root);
+            const float from = c.High == Second::Step ? -2.5f : (near ? -1.8f : 2.0f);
+            const float to = near ? 0.5f : 10.0f;
+            high.GetTransform().SetPosition({(from + to) * 0.5f, -0.2f, 0.0f});
+            high.AddComponent<NavMeshSourceBox>().SetSize({to - from, 1.0f, 10.0f});
+        }
+        const NavMeshBounds bounds{{0, 0, 0}, {20, 2, 10}};
+        world.Build(bounds);
+        auto& agent = world.Scene().CreateGameObject("Walker").AddComponent<NavMeshAgent>();
+        world.Scene().Load();
+        agent.SetEnabled(false);
+        int found = 0;
+        bool shrunk = false;
+        for (float x = c.FromX; x <= c.ToX; x += 0.05f) {
+            if (c.Shrink && !shrunk && x >= 3.0f) {
+                low.GetGameObject().GetTransform().SetPosition({-7.5f, -0.5f, 0.0f});
+                low.SetSize({5.0f, 1.0f, 10.0f});
+                world.Build(bounds);
+                shrunk = true;
+            }
+            const float rise = c.RiseFrom + (c.RiseTo - c.RiseFrom) * (x - c.FromX) / (c.ToX - c.FromX);
+            const Vector3 point{x, rise, 0.7f};
+            Vector3 hit;
+            const bool searched = NavMesh::SamplePosition(point, hit, NavMeshAgent::PLACEMENT_DISTANCE);
+            float height = -100.0f;
+            ASSERT_EQ(agent.GroundHeight(point, NavMeshAgent::PLACEMENT_DISTANCE, height), searched) << "x " << x;
+            if (searched) {
+                EXPECT_EQ(height, hit.y) << "x " << x;
+                ++found;
+            }
+        }
+        EXPECT_GT(found, 0);
+    }
+}

@@ -4,7 +4,6 @@
 
 #include "GameElements/Character/Enemy/Enemy.h"
 #include "GameElements/Character/Player/PlayerSystem.h"
-#include "engine/navigation/NavMesh.h"
 #include "engine/navigation/steering/NavMeshAgent.h"
 #include "engine/time/Time.h"
 
@@ -55,8 +54,8 @@ BehaviourTree::NodeState MoveToPlayerTask::Evaluate() {
 void MoveToPlayerTask::WalkStraight(Enemy& enemy) {
     const engine::Vector3 walk = enemy.Forward() * enemy.AgentSpeed() * engine::Time::DeltaTime();
     engine::Vector3 next = enemy.Position() + Params.Agent->ClearMove(walk);
-    engine::Vector3 ground;
-    if (engine::NavMesh::SamplePosition(next, ground, engine::NavMeshAgent::PLACEMENT_DISTANCE)) next.y = ground.y;
+    float ground = 0.0f;
+    if (Params.Agent->GroundHeight(next, engine::NavMeshAgent::PLACEMENT_DISTANCE, ground)) next.y = ground;
     enemy.SetPosition(next);
 }
 
