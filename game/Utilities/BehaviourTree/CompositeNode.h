@@ -12,7 +12,8 @@ namespace BehaviourTree {
 // Builds a child list from nodes, in order; while a tree is built, in the tree's block.
 template <typename... Nodes>
 std::shared_ptr<NodeList> MakeNodeList(std::unique_ptr<Nodes>... nodes) {
-    auto list = std::allocate_shared<NodeList>(NodeBlock::Allocator<NodeList>{NodeBlock::Open()});
+    auto list = NodeBlock::Open() ? std::allocate_shared<NodeList>(NodeBlock::Allocator<NodeList>{})
+                                  : std::make_shared<NodeList>();
     list->reserve(sizeof...(nodes));
     (list->push_back(std::move(nodes)), ...);
     return list;

@@ -1,5 +1,7 @@
 #include "Utilities/BehaviourTree/Node.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <new>
 
 #include "Utilities/BehaviourTree/NodeBlock.h"
@@ -11,7 +13,10 @@ Node::Node(std::optional<engine::CancellationTokenSource> cancellationTokenSourc
       _inBlock(NodeBlock::Open() && NodeBlock::Open()->Contains(this)) {}
 
 void* Node::operator new(std::size_t size) {
-    if (NodeBlock* block = NodeBlock::Open()) return block->Allocate(size, alignof(std::max_align_t));
+    // A type's size is a multiple of its alignment, so the largest power of two that divides the
+    // size, up to the most any type needs, is enough: nodes lie with no padding between them.
+    const std::size_t alignment = std::min(size & -size, alignof(std::max_align_t));
+    if (NodeBlock* block = NodeBlock::Open()) return block->Allocate(size, alignment);
     return ::operator new(size);
 }
 

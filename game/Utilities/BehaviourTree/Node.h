@@ -10,6 +10,40 @@
 
 namespace BehaviourTree {
 
+// An optional cancellation source, as std::optional holds it, but whose padding after the flag
+// the holder's next member may use: a node keeps its own flag there and is one word smaller.
+class SourceSlot {
+public:
+    explicit SourceSlot(std::optional<engine::CancellationTokenSource> source) : _engaged(source.has_value()) {
+        if (_engaged) new (&_source) engine::CancellationTokenSource(std::move(*source));
+    }
+    ~SourceSlot() {
+        if (_engaged) _source.~CancellationTokenSource();
+    }
+    SourceSlot(const SourceSlot&) = delete;
+    SourceSlot& operator=(const SourceSlot&) = delete;
+
+    SourceSlot& operator=(const engine::CancellationTokenSource& source) {
+        if (_engaged) {
+            _source = source;
+        } else {
+            new (&_source) engine::CancellationTokenSource(source);
+            _engaged = true;
+        }
+        return *this;
+    }
+
+    explicit operator bool() const { return _engaged; }
+    const engine::CancellationTokenSource& operator*() const { return _source; }
+    const engine::CancellationTokenSource* operator->() const { return &_source; }
+
+private:
+    union {
+        engine::CancellationTokenSource _source;
+    };
+    bool _engaged;
+};
+
 // A node of a behaviour tree, evaluated once per call.
 class Node {
 public:
@@ -29,7 +63,7 @@ protected:
     // the waits the node started with its token. std::nullopt is none.
     explicit Node(std::optional<engine::CancellationTokenSource> cancellationTokenSource = std::nullopt);
 
-    std::optional<engine::CancellationTokenSource> _cancellationTokenSource;
+    [[no_unique_address]] SourceSlot _cancellationTokenSource;
 
 private:
     const bool _inBlock;

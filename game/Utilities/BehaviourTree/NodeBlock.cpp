@@ -27,13 +27,12 @@ NodeBlock* NodeBlock::Open() { return open; }
 
 void* NodeBlock::Allocate(std::size_t size, std::size_t alignment) {
     std::byte* block = _next ? AlignUp(_next, alignment) : nullptr;
-    if (!block || block + size > _end) {
+    if (!block || block + size > reinterpret_cast<std::byte*>(_chunks) + _chunks->Size) {
         // Chunks come from the program's new: inside an instance, from the instance's arena.
         const std::size_t chunkSize = std::max(FIRST_CHUNK, sizeof(Chunk) + alignment + size);
         auto* chunk = static_cast<Chunk*>(::operator new(chunkSize));
         *chunk = {_chunks, chunkSize};
         _chunks = chunk;
-        _end = reinterpret_cast<std::byte*>(chunk) + chunkSize;
         block = AlignUp(reinterpret_cast<std::byte*>(chunk + 1), alignment);
     }
     _next = block + size;

@@ -34,27 +34,22 @@ public:
         NodeBlock* _previous;
     };
 
-    // A standard allocator that takes from a block, or from the heap without one.
+    // A standard allocator that takes from the open block, which frees the memory with its tree.
+    // It holds nothing, so that a list's shared control block carries no pointer to the block.
     template <typename T>
     struct Allocator {
         using value_type = T;
 
-        explicit Allocator(NodeBlock* block) : Block(block) {}
+        Allocator() = default;
         template <typename U>
-        Allocator(const Allocator<U>& other) noexcept : Block(other.Block) {}
+        Allocator(const Allocator<U>&) noexcept {}
 
-        T* allocate(std::size_t n) {
-            return static_cast<T*>(Block ? Block->Allocate(n * sizeof(T), alignof(T)) : ::operator new(n * sizeof(T)));
-        }
-        void deallocate(T* p, std::size_t) noexcept {
-            if (!Block) ::operator delete(p);
-        }
+        T* allocate(std::size_t n) { return static_cast<T*>(Open()->Allocate(n * sizeof(T), alignof(T))); }
+        void deallocate(T*, std::size_t) noexcept {}
         template <typename U>
-        bool operator==(const Allocator<U>& other) const noexcept {
-            return Block == other.Block;
+        bool operator==(const Allocator<U>&) const noexcept {
+            return true;
         }
-
-        NodeBlock* Block;
     };
 
 private:
@@ -64,9 +59,8 @@ private:
     };
     static constexpr std::size_t FIRST_CHUNK = 1024;
 
-    Chunk* _chunks = nullptr;
+    Chunk* _chunks = nullptr;  // the newest first
     std::byte* _next = nullptr;
-    std::byte* _end = nullptr;
 };
 
 }  // namespace BehaviourTree

@@ -20,7 +20,7 @@ void NodeList::reserve(std::size_t count) {
     std::move(_items, _items + _size, items);
     if (Spilled()) delete[] _items;
     _items = items;
-    _capacity = count;
+    _capacity = static_cast<std::uint32_t>(count);
 }
 
 }  // namespace BehaviourTree

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include "Utilities/BehaviourTree/Node.h"
@@ -30,8 +31,8 @@ private:
     bool Spilled() const { return _items != _inline; }
 
     std::unique_ptr<Node>* _items = _inline;
-    std::size_t _size = 0;
-    std::size_t _capacity = INLINE_CHILDREN;
+    std::uint32_t _size = 0;
+    std::uint32_t _capacity = INLINE_CHILDREN;
     std::unique_ptr<Node> _inline[INLINE_CHILDREN];
 };
 

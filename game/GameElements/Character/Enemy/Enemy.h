@@ -40,6 +40,13 @@ struct EnemySpawnData : IPoolableInitializationData {
 // A pooled enemy: runs its behaviour tree while alive, is pushed back by hits and dies once
 // per life, when its health reaches zero.
 class Enemy final : public TransformObject, public IInitializablePoolableOf<EnemySpawnData>, public IDamagable {
+    // What every frame's update reads, first: on the line after the bases, not three lines on.
+    std::unique_ptr<EnemyBehaviourTree> _behaviourTree;
+    engine::NavMeshAgent* _agent = nullptr;
+    bool _initialized = false;
+    bool _isAlive = false;
+    int _spawnCount = 0;  // in the padding
+
 public:
     using SpawnData = EnemySpawnData;
     class Pool;
@@ -83,16 +90,11 @@ private:
     engine::FireAndForget HitImpulse(engine::Vector3 hitDirection, std::optional<float> hitSpeed);
 
     ::Health* _health = nullptr;
-    engine::NavMeshAgent* _agent = nullptr;
     engine::Rigidbody* _rb = nullptr;
     engine::Collider* _collider = nullptr;
     EnemySettings* _enemySettings = nullptr;
     ::Pool<ParticleType>* _particlePool = nullptr;
-    std::unique_ptr<EnemyBehaviourTree> _behaviourTree;
     engine::CancellationTokenSource _hitCancellationTokenSource;
-    bool _initialized = false;
-    bool _isAlive = false;
-    int _spawnCount = 0;
 };
 
 class Enemy::Pool final : public ::Pool<Enemy, EnemyType> {

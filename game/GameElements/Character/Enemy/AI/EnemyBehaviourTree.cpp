@@ -28,8 +28,8 @@ EnemyBehaviourTree::EnemyBehaviourTree(TreeParams params)
 EnemyBehaviourTree::~EnemyBehaviourTree() = default;
 
 std::unique_ptr<BehaviourTree::Node> EnemyBehaviourTree::SetupTree() {
-    _blackBoard = std::make_unique<BlackBoard>();
-    BlackBoard& blackBoard = *_blackBoard;
+    _blackBoard = BlackBoard{};
+    BlackBoard& blackBoard = _blackBoard;
     const engine::CancellationTokenSource& cts = _taskCancellationTokenSource;
 
     auto setAgentActiveStatus = std::make_unique<SetAgentActiveStatus>(_params, blackBoard, cts);
@@ -65,7 +65,7 @@ void EnemyBehaviourTree::InitializeBlackBoard() {
     _taskCancellationTokenSource = engine::CancellationTokenSource{};
     for (NodeBase* task : _tasks) task->SetCancellationTokenSource(_taskCancellationTokenSource);
 
-    BlackBoard& blackBoard = *_blackBoard;
+    BlackBoard& blackBoard = _blackBoard;
     blackBoard._DifficultyMultiplier = _difficultyMultiplier;
     blackBoard._FollowPlayersVelocity = engine::Random::Value() < blackBoard._DifficultyMultiplier;
     blackBoard.IsAttackCooldownEnd = true;
@@ -79,7 +79,7 @@ void EnemyBehaviourTree::InitializeBlackBoard() {
 }
 
 void EnemyBehaviourTree::UpdateBlackboard() {
-    BlackBoard& blackBoard = *_blackBoard;
+    BlackBoard& blackBoard = _blackBoard;
     const engine::Vector3 distance = _playerSystem->Position() - _params.Enemy->Position();
     blackBoard.CurrentPlayerDistance = distance;
     blackBoard.CurrentPlayerDistanceSqr = distance.x * distance.x + distance.y * distance.y + distance.z * distance.z;

@@ -56,7 +56,7 @@ public:
     void ReInitialize(float difficultyMultiplier);
     void Update() override;
 
-    const BlackBoard& GetBlackBoard() const { return *_blackBoard; }
+    const BlackBoard& GetBlackBoard() const { return _blackBoard; }
     // The source the tasks' waits use in the current life.
     const engine::CancellationTokenSource& TaskCancellationTokenSource() const { return _taskCancellationTokenSource; }
 
@@ -70,11 +70,12 @@ private:
     void InitializeBlackBoard();
     void UpdateBlackboard();
 
+    // What every frame reads first, the blackboard inside the tree; the spawn's fields after.
     const TreeParams _params;
     PlayerSystem* const _playerSystem;
-    EnemySettings* const _enemySettings;
-    std::unique_ptr<BlackBoard> _blackBoard;
+    BlackBoard _blackBoard;
     float _difficultyMultiplier = 0.0f;
+    EnemySettings* const _enemySettings;
     // The tasks, so that each new life's source reaches the nodes already built.
     std::array<NodeBase*, TASK_COUNT> _tasks{};
 };
