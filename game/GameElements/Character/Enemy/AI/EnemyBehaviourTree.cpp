@@ -20,8 +20,8 @@
 
 EnemyBehaviourTree::EnemyBehaviourTree(TreeParams params)
     : _params(params),
-      _playerSystem(ServiceLocator::Resolve<PlayerSystem>()),
-      _enemySettings(ServiceLocator::Resolve<EnemySettings>()) {
+      _context{&_params, &_blackBoard, ServiceLocator::Resolve<PlayerSystem>(),
+               ServiceLocator::Resolve<EnemySettings>()} {
     Initialize();
 }
 
@@ -29,21 +29,22 @@ EnemyBehaviourTree::~EnemyBehaviourTree() = default;
 
 std::unique_ptr<BehaviourTree::Node> EnemyBehaviourTree::SetupTree() {
     _blackBoard = BlackBoard{};
-    BlackBoard& blackBoard = _blackBoard;
     const engine::CancellationTokenSource& cts = _taskCancellationTokenSource;
 
-    auto setAgentActiveStatus = std::make_unique<SetAgentActiveStatus>(_params, blackBoard, cts);
-    auto lookToPlayer = std::make_unique<LookToPlayerTask>(_params, blackBoard, cts);
-    auto checkForDestinationUpdateRate = std::make_unique<CheckForDestinationUpdateRate>(_params, blackBoard, cts);
-    auto moveToPlayer = std::make_unique<MoveToPlayerTask>(_params, blackBoard, cts);
-    _tasks = {setAgentActiveStatus.get(), lookToPlayer.get(), checkForDestinationUpdateRate.get(),
-              moveToPlayer.get(),         nullptr,            nullptr};
+    auto setAgentActiveStatus = std::make_unique<SetAgentActiveStatus>(_context, cts);
+    auto lookToPlayer = std::make_unique<LookToPlayerTask>(_context, cts);
+    auto checkForDestinationUpdateRate = std::make_unique<CheckForDestinationUpdateRate>(_context, cts);
+    auto moveToPlayer = std::make_unique<MoveToPlayerTask>(_context, cts);
+    std::array<NodeBase*, TASK_COUNT> tasks{setAgentActiveStatus.get(), lookToPlayer.get(),
+                                            checkForDestinationUpdateRate.get(), moveToPlayer.get()};
     auto repath = std::make_unique<BehaviourTree::Sequence>(
         BehaviourTree::MakeNodeList(std::move(checkForDestinationUpdateRate), std::move(moveToPlayer)));
-    auto checkForAttack = std::make_unique<CheckForAttack>(_params, blackBoard, cts);
-    auto attackToPlayer = std::make_unique<AttackToPlayerTask>(_params, blackBoard, cts);
-    _tasks[4] = checkForAttack.get();
-    _tasks[5] = attackToPlayer.get();
+    auto checkForAttack = std::make_unique<CheckForAttack>(_context, cts);
+    auto attackToPlayer = std::make_unique<AttackToPlayerTask>(_context, cts);
+    tasks[4] = checkForAttack.get();
+    tasks[5] = attackToPlayer.get();
+    // Past the block's first chunk, so past the memory a frame reads.
+    _tasks = std::make_unique<std::array<NodeBase*, TASK_COUNT>>(tasks);
     auto attack = std::make_unique<BehaviourTree::Sequence>(
         BehaviourTree::MakeNodeList(std::move(checkForAttack), std::move(attackToPlayer)));
     return std::make_unique<BehaviourTree::Parallel>(BehaviourTree::MakeNodeList(
@@ -63,7 +64,7 @@ void EnemyBehaviourTree::Update() {
 void EnemyBehaviourTree::InitializeBlackBoard() {
     // The despawn before has cancelled the replaced source; the nodes built with it get this one.
     _taskCancellationTokenSource = engine::CancellationTokenSource{};
-    for (NodeBase* task : _tasks) task->SetCancellationTokenSource(_taskCancellationTokenSource);
+    for (NodeBase* task : *_tasks) task->SetCancellationTokenSource(_taskCancellationTokenSource);
 
     BlackBoard& blackBoard = _blackBoard;
     blackBoard._DifficultyMultiplier = _difficultyMultiplier;
@@ -71,20 +72,20 @@ void EnemyBehaviourTree::InitializeBlackBoard() {
     blackBoard.IsAttackCooldownEnd = true;
     const float attackRange = _params.Enemy->Data->AttackRange;
     blackBoard._AttackRangeSqr = attackRange * attackRange;
-    blackBoard._MinDestinationUpdateRate = _enemySettings->AgentSetDestinationMinRate;
-    blackBoard._MaxDestinationUpdateRate = _enemySettings->AgentSetDestinationMaxRate;
-    const float maxDistance = _enemySettings->AgentMaxDistanceForMaxUpdateRate;
+    blackBoard._MinDestinationUpdateRate = _context.Settings->AgentSetDestinationMinRate;
+    blackBoard._MaxDestinationUpdateRate = _context.Settings->AgentSetDestinationMaxRate;
+    const float maxDistance = _context.Settings->AgentMaxDistanceForMaxUpdateRate;
     blackBoard._MaxDistanceForMaxUpdateRateSqr = maxDistance * maxDistance;
     blackBoard.DestinationUpdateRate = blackBoard._MinDestinationUpdateRate;
 }
 
 void EnemyBehaviourTree::UpdateBlackboard() {
     BlackBoard& blackBoard = _blackBoard;
-    const engine::Vector3 distance = _playerSystem->Position() - _params.Enemy->Position();
+    const engine::Vector3 distance = _context.Player->Position() - _params.Enemy->Position();
     blackBoard.CurrentPlayerDistance = distance;
     blackBoard.CurrentPlayerDistanceSqr = distance.x * distance.x + distance.y * distance.y + distance.z * distance.z;
     const float length = std::sqrt(blackBoard.CurrentPlayerDistanceSqr);
     blackBoard.PlayerDirection = length > engine::Math::NormalizeEpsilon ? distance / length : engine::Vectors::Zero;
-    blackBoard.IsPlayerAlive = _playerSystem->IsAlive();
+    blackBoard.IsPlayerAlive = _context.Player->IsAlive();
     blackBoard.IsOnNavMesh = blackBoard.CurrentPlayerDistanceSqr < MIN_DISTANCE_FOR_NAVMESH_SQR;
 }

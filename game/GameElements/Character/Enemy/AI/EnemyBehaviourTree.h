@@ -46,6 +46,14 @@ public:
         float CurrentPlayerDistanceSqr = 0.0f;
     };
 
+    // What every task reaches, held once by the tree so that a task holds one pointer to it.
+    struct TaskContext {
+        const TreeParams* Params = nullptr;
+        BlackBoard* Board = nullptr;
+        PlayerSystem* Player = nullptr;
+        EnemySettings* Settings = nullptr;
+    };
+
     class NodeBase;
 
     explicit EnemyBehaviourTree(TreeParams params);
@@ -72,10 +80,10 @@ private:
 
     // What every frame reads first, the blackboard inside the tree; the spawn's fields after.
     const TreeParams _params;
-    PlayerSystem* const _playerSystem;
+    const TaskContext _context;  // also the tree's player system and enemy settings
     BlackBoard _blackBoard;
     float _difficultyMultiplier = 0.0f;
-    EnemySettings* const _enemySettings;
-    // The tasks, so that each new life's source reaches the nodes already built.
-    std::array<NodeBase*, TASK_COUNT> _tasks{};
+    // The tasks, so that each new life's source reaches the nodes already built. Made after
+    // them, it lies past the memory a frame reads.
+    std::unique_ptr<std::array<NodeBase*, TASK_COUNT>> _tasks;
 };

@@ -32,28 +32,28 @@ BehaviourTree::NodeState AttackToPlayerTask::Evaluate() {
 }
 
 engine::FireAndForget AttackToPlayerTask::TryHitPlayer() {
-    const EnemyData& data = *Params.Enemy->Data;
-    Params.Animator->TriggerAttack(data.AttackType);
-    const float hitTime = HitTime(*_enemySettings, data.AttackType);
-    const float speed = Params.Animator->GetAttackClipSpeed(data.AttackType);
+    const EnemyData& data = *Params().Enemy->Data;
+    Params().Animator->TriggerAttack(data.AttackType);
+    const float hitTime = HitTime(*_enemySettings(), data.AttackType);
+    const float speed = Params().Animator->GetAttackClipSpeed(data.AttackType);
     co_await engine::Delay(hitTime / speed, TaskToken());
     // Neither range nor life is tested again: only the facing decides.
-    if (std::abs(AngleToPlayerDirection()) <= _enemySettings->PlayerAttackAngleThreshold)
-        static_cast<IDamagable*>(_playerSystem)->TakeDamage(data.Damage, Params.Enemy->Forward());
+    if (std::abs(AngleToPlayerDirection()) <= _enemySettings()->PlayerAttackAngleThreshold)
+        static_cast<IDamagable*>(_playerSystem())->TakeDamage(data.Damage, Params().Enemy->Forward());
 }
 
 engine::FireAndForget AttackToPlayerTask::StartAttackCoolDown() {
-    _blackBoard.IsAttackCooldownEnd = false;
-    co_await engine::Delay(Params.Enemy->Data->AttackRateInSeconds, TaskToken());
-    _blackBoard.IsAttackCooldownEnd = true;
+    _blackBoard().IsAttackCooldownEnd = false;
+    co_await engine::Delay(Params().Enemy->Data->AttackRateInSeconds, TaskToken());
+    _blackBoard().IsAttackCooldownEnd = true;
 }
 
 float AttackToPlayerTask::AngleToPlayerDirection() const {
-    const engine::Vector3 direction = _blackBoard.PlayerDirection;
+    const engine::Vector3 direction = _blackBoard().PlayerDirection;
     // Zero or vertical: no look rotation, so nothing to miss by.
     if (engine::Math::SqrMagnitude(engine::Math::Cross(direction, engine::Vectors::Up)) <= 0.0f) return 0.0f;
     const engine::Quaternion look = engine::Math::LookRotation(direction, engine::Vectors::Up);
-    const engine::Quaternion rotation = Params.Enemy->Rotation();
+    const engine::Quaternion rotation = Params().Enemy->Rotation();
     const float dot = std::min(std::abs(glm::dot(rotation, look)), 1.0f);
     return dot > SAME_ROTATION_DOT ? 0.0f : 2.0f * std::acos(dot) * RADIANS_TO_DEGREES;
 }

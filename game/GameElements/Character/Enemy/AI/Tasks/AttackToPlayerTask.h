@@ -1,7 +1,5 @@
 #pragma once
 
-#include <utility>
-
 #include "GameElements/Character/Enemy/AI/NodeBase.h"
 #include "engine/async/Task.h"
 
@@ -9,9 +7,7 @@
 // faces the player, and the cool-down.
 class AttackToPlayerTask final : public EnemyBehaviourTree::NodeBase {
 public:
-    AttackToPlayerTask(const EnemyBehaviourTree::TreeParams& params, EnemyBehaviourTree::BlackBoard& blackBoard,
-                       engine::CancellationTokenSource cts)
-        : NodeBase(params, blackBoard, std::move(cts)) {}
+    using NodeBase::NodeBase;
 
     BehaviourTree::NodeState Evaluate() override;
 

@@ -6,10 +6,10 @@
 #include "engine/time/Time.h"
 
 BehaviourTree::NodeState LookToPlayerTask::Evaluate() {
-    Enemy& enemy = *Params.Enemy;
+    Enemy& enemy = *Params().Enemy;
     const engine::Quaternion target =
-        engine::Math::LookRotation(_playerSystem->Position() - enemy.Position(), engine::Vectors::Up);
+        engine::Math::LookRotation(_playerSystem()->Position() - enemy.Position(), engine::Vectors::Up);
     enemy.SetRotation(
-        engine::Math::Lerp(enemy.Rotation(), target, engine::Time::DeltaTime() * _enemySettings->RotationSpeed));
+        engine::Math::Lerp(enemy.Rotation(), target, engine::Time::DeltaTime() * _enemySettings()->RotationSpeed));
     return BehaviourTree::NodeState::SUCCESS;
 }

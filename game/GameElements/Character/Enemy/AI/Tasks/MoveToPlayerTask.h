@@ -1,7 +1,5 @@
 #pragma once
 
-#include <utility>
-
 #include "GameElements/Character/Enemy/AI/NodeBase.h"
 #include "engine/math/Math.h"
 
@@ -11,9 +9,7 @@ class Enemy;
 // straight walk along the enemy's facing.
 class MoveToPlayerTask final : public EnemyBehaviourTree::NodeBase {
 public:
-    MoveToPlayerTask(const EnemyBehaviourTree::TreeParams& params, EnemyBehaviourTree::BlackBoard& blackBoard,
-                     engine::CancellationTokenSource cts)
-        : NodeBase(params, blackBoard, std::move(cts)) {}
+    using NodeBase::NodeBase;
 
     BehaviourTree::NodeState Evaluate() override;
 
