@@ -46,13 +46,16 @@ std::unordered_map<std::string, SceneAssembler::Factory>& SceneAssembler::Factor
     return factories;
 }
 
-void SceneAssembler::AssembleScene(Scene& scene, const std::string& file) { AssembleScene(scene, ReadJsonFile(file), file); }
+void SceneAssembler::AssembleScene(Scene& scene, const std::string& file) {
+    AssembleScene(scene, ReadJsonFile(file), file);
+}
 
 void SceneAssembler::AssembleScene(Scene& scene, const Json& json, const std::string& file) {
     const AssetReader reader{json, file};
     SceneAssembler assembler{scene, file};
     try {
-        for (const AssetReader& object : reader.Array("objects")) assembler._roots.push_back(&assembler.Build(object, nullptr));
+        for (const AssetReader& object : reader.Array("objects"))
+            assembler._roots.push_back(&assembler.Build(object, nullptr));
         assembler.Finish();
     } catch (...) {
         assembler.Discard();
@@ -131,7 +134,8 @@ void SceneAssembler::AddComponents(const AssetReader& reader, GameObject& object
     }
 }
 
-GameObject& SceneAssembler::Resolve(const AssetReader& fields, const std::string& key, const std::string& path, GameObject& from) {
+GameObject& SceneAssembler::Resolve(const AssetReader& fields, const std::string& key, const std::string& path,
+                                    GameObject& from) {
     if (path == ".") return from;
     const std::vector<std::string> parts = Split(path);
     Transform* at = nullptr;

@@ -160,7 +160,9 @@ void ComponentReader::LinkArray(const std::string& key, std::vector<T*>& targets
             if (!item.is_string()) fields.Fail(key, "must be an array of object paths");
             GameObject& object = assembler->Resolve(fields, key, item.get<std::string>(), *from);
             T* component = object.GetComponent<T>();
-            if (!component) fields.Fail(key, "object '" + item.get<std::string>() + "' has no " + SimpleTypeName<T>() + " component");
+            if (!component)
+                fields.Fail(key,
+                            "object '" + item.get<std::string>() + "' has no " + SimpleTypeName<T>() + " component");
             targets.push_back(component);
         }
     });

@@ -164,7 +164,8 @@ void NavMeshAgent::Steer(Vector3 position, float dt) {
             return;
         }
         float speed = _speed;
-        if (last && _autoBraking) speed = std::min(speed, std::sqrt(2.0f * _acceleration * (distance - _stoppingDistance)));
+        if (last && _autoBraking)
+            speed = std::min(speed, std::sqrt(2.0f * _acceleration * (distance - _stoppingDistance)));
         desired = toCorner * (speed / distance);
     }
     _velocity = Math::MoveTowards(_velocity, desired, _acceleration * dt);
@@ -178,7 +179,9 @@ void NavMeshAgent::Turn(float dt) {
     transform.SetRotation(Math::RotateTowards(transform.Rotation(), Math::LookRotation(heading), _angularSpeed * dt));
 }
 
-NavMeshCrowd::Body NavMeshAgent::CrowdBody() const { return {GetTransform().Position(), _radius, _height, _avoidancePriority}; }
+NavMeshCrowd::Body NavMeshAgent::CrowdBody() const {
+    return {GetTransform().Position(), _radius, _height, _avoidancePriority};
+}
 
 void NavMeshAgent::Step(float dt, const NavMeshCrowd& crowd, int slot) {
     if (dt > 0.0f) Move(dt, crowd, slot);

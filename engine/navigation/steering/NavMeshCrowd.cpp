@@ -78,7 +78,9 @@ int NavMeshCrowd::Column(float x) const {
     return std::clamp(static_cast<int>((x - _minX) * _inverseCellSize), 0, _columns - 1);
 }
 
-int NavMeshCrowd::Row(float z) const { return std::clamp(static_cast<int>((z - _minZ) * _inverseCellSize), 0, _rows - 1); }
+int NavMeshCrowd::Row(float z) const {
+    return std::clamp(static_cast<int>((z - _minZ) * _inverseCellSize), 0, _rows - 1);
+}
 
 void NavMeshCrowd::Update() {
     ++_updates;
@@ -120,7 +122,8 @@ void NavMeshCrowd::LayGrid() {
     float cellSize = std::max(2.0f * _largestRadius + CONTACT, SMALLEST_CELL);
     const auto cells = [&] { return ((_maxX - _minX) / cellSize + 1.0f) * ((_maxZ - _minZ) / cellSize + 1.0f); };
     // A few cells a body: a grid that every frame clears and counts through is not to cost more than the bodies.
-    const float most = std::min(MOST_CELLS, std::max(FEWEST_CELLS, CELLS_PER_BODY * static_cast<float>(_members.size() + _passing.size())));
+    const float most = std::min(
+        MOST_CELLS, std::max(FEWEST_CELLS, CELLS_PER_BODY * static_cast<float>(_members.size() + _passing.size())));
     for (int doubled = 0; doubled < MOST_DOUBLINGS && cells() > most; ++doubled) cellSize *= 2.0f;
     _inverseCellSize = 1.0f / cellSize;
     _columns = static_cast<int>((_maxX - _minX) * _inverseCellSize) + 1;
@@ -199,7 +202,9 @@ NavMeshCrowd::Meeting NavMeshCrowd::Meet(float awayX, float awayZ, float radii, 
 }
 
 // Opposite ways for two on one spot: the one whose transform comes first in memory takes this one.
-float NavMeshCrowd::Side(const Transform* a, const Transform* b) { return std::less<const Transform*>{}(a, b) ? 1.0f : -1.0f; }
+float NavMeshCrowd::Side(const Transform* a, const Transform* b) {
+    return std::less<const Transform*>{}(a, b) ? 1.0f : -1.0f;
+}
 
 void NavMeshCrowd::Touch(std::uint32_t a, std::uint32_t b) {
     const Standing& first = _standing[a];

@@ -42,7 +42,8 @@ void* NodeBlock::Allocate(std::size_t size, std::size_t alignment) {
 bool NodeBlock::Contains(const void* pointer) const {
     const auto* bytes = static_cast<const std::byte*>(pointer);
     for (const Chunk* chunk = _chunks; chunk; chunk = chunk->Next)
-        if (bytes >= reinterpret_cast<const std::byte*>(chunk) && bytes < reinterpret_cast<const std::byte*>(chunk) + chunk->Size)
+        if (bytes >= reinterpret_cast<const std::byte*>(chunk) &&
+            bytes < reinterpret_cast<const std::byte*>(chunk) + chunk->Size)
             return true;
     return false;
 }

@@ -288,7 +288,8 @@ TEST_F(SceneTest, DelayedCallByName) {
     EXPECT_EQ(caller.Rings, 0);
     Tick();
     EXPECT_EQ(caller.Rings, 1);
-    EXPECT_EQ(log.Lines(LogLevel::Warning), (std::vector<std::string>{"Trying to Invoke method: Bell.Missing couldn't be called."}));
+    EXPECT_EQ(log.Lines(LogLevel::Warning),
+              (std::vector<std::string>{"Trying to Invoke method: Bell.Missing couldn't be called."}));
 }
 
 TEST(Transform, WorldValuesUnderARotatedAndScaledParent) {

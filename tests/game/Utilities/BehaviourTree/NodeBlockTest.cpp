@@ -19,7 +19,8 @@ namespace {
 // Counts the nodes alive, so that a tree's end can be seen to end its nodes.
 class Counted : public test::ScriptedNode {
 public:
-    Counted(std::string name, Journal& journal, int& alive) : ScriptedNode(std::move(name), NodeState::SUCCESS, journal), _alive(alive) {
+    Counted(std::string name, Journal& journal, int& alive)
+        : ScriptedNode(std::move(name), NodeState::SUCCESS, journal), _alive(alive) {
         ++_alive;
     }
     ~Counted() override { --_alive; }
@@ -48,7 +49,8 @@ protected:
         auto sequence = std::make_unique<BehaviourTree::Sequence>(Inner);
         Parts.push_back(sequence.get());
         Parts.push_back(Inner.get());
-        auto root = std::make_unique<BehaviourTree::Parallel>(BehaviourTree::MakeNodeList(std::move(first), std::move(sequence)));
+        auto root = std::make_unique<BehaviourTree::Parallel>(
+            BehaviourTree::MakeNodeList(std::move(first), std::move(sequence)));
         Parts.push_back(root.get());
         return root;
     }

@@ -14,7 +14,9 @@ namespace {
 class ParallelTest : public ::testing::TestWithParam<Case> {};
 }  // namespace
 
-TEST_P(ParallelTest, ReturnsAndEvaluatesAsItsRuleSays) { test::ExpectCompositeCase<BehaviourTree::Parallel>(GetParam()); }
+TEST_P(ParallelTest, ReturnsAndEvaluatesAsItsRuleSays) {
+    test::ExpectCompositeCase<BehaviourTree::Parallel>(GetParam());
+}
 
 INSTANTIATE_TEST_SUITE_P(Children, ParallelTest,
                          ::testing::Values(Case{{}, F, {}},

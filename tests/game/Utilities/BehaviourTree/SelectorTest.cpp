@@ -14,7 +14,9 @@ namespace {
 class SelectorTest : public ::testing::TestWithParam<Case> {};
 }  // namespace
 
-TEST_P(SelectorTest, ReturnsAndEvaluatesAsItsRuleSays) { test::ExpectCompositeCase<BehaviourTree::Selector>(GetParam()); }
+TEST_P(SelectorTest, ReturnsAndEvaluatesAsItsRuleSays) {
+    test::ExpectCompositeCase<BehaviourTree::Selector>(GetParam());
+}
 
 INSTANTIATE_TEST_SUITE_P(Children, SelectorTest,
                          ::testing::Values(Case{{}, F, {}},

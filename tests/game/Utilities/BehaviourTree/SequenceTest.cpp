@@ -14,7 +14,9 @@ namespace {
 class SequenceTest : public ::testing::TestWithParam<Case> {};
 }  // namespace
 
-TEST_P(SequenceTest, ReturnsAndEvaluatesAsItsRuleSays) { test::ExpectCompositeCase<BehaviourTree::Sequence>(GetParam()); }
+TEST_P(SequenceTest, ReturnsAndEvaluatesAsItsRuleSays) {
+    test::ExpectCompositeCase<BehaviourTree::Sequence>(GetParam());
+}
 
 INSTANTIATE_TEST_SUITE_P(Children, SequenceTest,
                          ::testing::Values(Case{{}, S, {}},
