@@ -8,11 +8,8 @@
 // player and the enemy settings, reached through the one context the tree holds for all.
 class EnemyBehaviourTree::NodeBase : public BehaviourTree::Node {
 public:
-    // A node of a tree, sharing the tree's context.
+    // The context outlives the node: a tree holds it for all its nodes.
     NodeBase(const TaskContext& context, engine::CancellationTokenSource cts);
-    // A node on its own: it keeps a context of its own over these.
-    NodeBase(const TreeParams& params, BlackBoard& blackBoard, engine::CancellationTokenSource cts);
-    ~NodeBase() override;
 
 protected:
     // The token of the source the node holds now, for a wait that starts now.
@@ -27,6 +24,5 @@ private:
     friend class EnemyBehaviourTree;
     void SetCancellationTokenSource(const engine::CancellationTokenSource& cts) { _cancellationTokenSource = cts; }
 
-    const bool _ownsContext;  // in the base's padding
     const TaskContext* const _context;
 };

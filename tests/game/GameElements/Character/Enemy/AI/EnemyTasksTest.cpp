@@ -7,6 +7,9 @@
 #include "GameElements/Character/Enemy/AI/EnemyBehaviourTree.h"
 #include "GameElements/Character/Enemy/AI/Tasks/CheckForAttack.h"
 #include "GameElements/Character/Enemy/AI/Tasks/CheckForDestinationUpdateRate.h"
+#include "GameElements/Character/Player/PlayerSystem.h"
+#include "Settings/EnemySettings.h"
+#include "Utilities/ServiceLocator.h"
 #include "engine/animation/Animator.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/steering/NavMeshAgent.h"
@@ -311,6 +314,8 @@ protected:
     Enemy& enemy;
     EnemyBehaviourTree::TreeParams params;
     EnemyBehaviourTree::BlackBoard blackBoard;
+    const EnemyBehaviourTree::TaskContext context{&params, &blackBoard, ServiceLocator::Resolve<PlayerSystem>(),
+                                                  ServiceLocator::Resolve<EnemySettings>()};
 };
 
 TEST_F(EnemyGateTest, AttackGate) {
@@ -327,7 +332,7 @@ TEST_F(EnemyGateTest, AttackGate) {
         {"cooling down", true, false, 1.0f, NodeState::FAILURE},
         {"player dead", false, true, 1.0f, NodeState::FAILURE},
     };
-    CheckForAttack gate{params, blackBoard, engine::CancellationTokenSource{}};
+    CheckForAttack gate{context, engine::CancellationTokenSource{}};
     blackBoard._AttackRangeSqr = 2.25f;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -355,7 +360,7 @@ TEST_F(EnemyGateTest, RepathGate) {
         {"agent off", true, 0.0f, false, true, NodeState::FAILURE},
         {"player dead", true, 0.0f, true, false, NodeState::FAILURE},
     };
-    CheckForDestinationUpdateRate gate{params, blackBoard, engine::CancellationTokenSource{}};
+    CheckForDestinationUpdateRate gate{context, engine::CancellationTokenSource{}};
     blackBoard.DestinationUpdateRate = 0.5f;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
