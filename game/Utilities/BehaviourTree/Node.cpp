@@ -9,8 +9,7 @@
 namespace BehaviourTree {
 
 Node::Node(std::optional<engine::CancellationTokenSource> cancellationTokenSource)
-    : _cancellationTokenSource(std::move(cancellationTokenSource)),
-      _inBlock(NodeBlock::Open() && NodeBlock::Open()->Contains(this)) {}
+    : _cancellationTokenSource(std::move(cancellationTokenSource), NodeBlock::Open() && NodeBlock::Open()->Contains(this)) {}
 
 void* Node::operator new(std::size_t size) {
     // A type's size is a multiple of its alignment, so the largest power of two that divides the
@@ -21,7 +20,7 @@ void* Node::operator new(std::size_t size) {
 }
 
 void Node::operator delete(Node* node, std::destroying_delete_t) {
-    const bool inBlock = node->_inBlock;
+    const bool inBlock = node->_cancellationTokenSource.Flag();
     node->~Node();
     if (!inBlock) ::operator delete(node);
 }

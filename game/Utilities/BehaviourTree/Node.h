@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <optional>
 #include <utility>
@@ -10,38 +11,41 @@
 
 namespace BehaviourTree {
 
-// An optional cancellation source, as std::optional holds it, but whose padding after the flag
-// the holder's next member may use: a node keeps its own flag there and is one word smaller.
+// An optional cancellation source, held out of the node: most nodes have none, and those that
+// have one use it only when a wait starts, so that the tree's evaluations read fewer lines. The
+// pointer's lowest bit, free by alignment, carries one flag of the holder's.
 class SourceSlot {
 public:
-    explicit SourceSlot(std::optional<engine::CancellationTokenSource> source) : _engaged(source.has_value()) {
-        if (_engaged) new (&_source) engine::CancellationTokenSource(std::move(*source));
-    }
-    ~SourceSlot() {
-        if (_engaged) _source.~CancellationTokenSource();
-    }
+    SourceSlot(std::optional<engine::CancellationTokenSource> source, bool flag)
+        : _bits(reinterpret_cast<std::uintptr_t>(source ? new engine::CancellationTokenSource(std::move(*source))
+                                                        : nullptr) |
+                (flag ? FLAG : 0)) {}
+    ~SourceSlot() { delete Source(); }
     SourceSlot(const SourceSlot&) = delete;
     SourceSlot& operator=(const SourceSlot&) = delete;
 
     SourceSlot& operator=(const engine::CancellationTokenSource& source) {
-        if (_engaged) {
-            _source = source;
-        } else {
-            new (&_source) engine::CancellationTokenSource(source);
-            _engaged = true;
-        }
+        if (engine::CancellationTokenSource* held = Source())
+            *held = source;
+        else
+            _bits = reinterpret_cast<std::uintptr_t>(new engine::CancellationTokenSource(source)) | (_bits & FLAG);
         return *this;
     }
 
-    explicit operator bool() const { return _engaged; }
-    const engine::CancellationTokenSource& operator*() const { return _source; }
-    const engine::CancellationTokenSource* operator->() const { return &_source; }
+    explicit operator bool() const { return Source() != nullptr; }
+    const engine::CancellationTokenSource& operator*() const { return *Source(); }
+    const engine::CancellationTokenSource* operator->() const { return Source(); }
+    bool Flag() const { return (_bits & FLAG) != 0; }
 
 private:
-    union {
-        engine::CancellationTokenSource _source;
-    };
-    bool _engaged;
+    static constexpr std::uintptr_t FLAG = 1;
+    static_assert(alignof(engine::CancellationTokenSource) > FLAG);
+
+    engine::CancellationTokenSource* Source() const {
+        return reinterpret_cast<engine::CancellationTokenSource*>(_bits & ~FLAG);
+    }
+
+    std::uintptr_t _bits;
 };
 
 // A node of a behaviour tree, evaluated once per call.
@@ -63,10 +67,8 @@ protected:
     // the waits the node started with its token. std::nullopt is none.
     explicit Node(std::optional<engine::CancellationTokenSource> cancellationTokenSource = std::nullopt);
 
-    [[no_unique_address]] SourceSlot _cancellationTokenSource;
-
-private:
-    const bool _inBlock;
+    // Its flag: whether the node lies in its tree's block.
+    SourceSlot _cancellationTokenSource;
 };
 
 }  // namespace BehaviourTree
