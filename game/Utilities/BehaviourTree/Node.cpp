@@ -9,7 +9,8 @@
 namespace BehaviourTree {
 
 Node::Node(std::optional<engine::CancellationTokenSource> cancellationTokenSource)
-    : _cancellationTokenSource(std::move(cancellationTokenSource), NodeBlock::Open() && NodeBlock::Open()->Contains(this)) {}
+    : _cancellationTokenSource(std::move(cancellationTokenSource),
+                               NodeBlock::Open() && NodeBlock::Open()->Contains(this)) {}
 
 void* Node::operator new(std::size_t size) {
     // A type's size is a multiple of its alignment, so the largest power of two that divides the
