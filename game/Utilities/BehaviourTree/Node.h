@@ -33,7 +33,6 @@ public:
     }
 
     explicit operator bool() const { return Source() != nullptr; }
-    const engine::CancellationTokenSource& operator*() const { return *Source(); }
     const engine::CancellationTokenSource* operator->() const { return Source(); }
     bool Flag() const { return (_bits & FLAG) != 0; }
 
