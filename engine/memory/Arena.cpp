@@ -33,7 +33,6 @@ constexpr std::size_t GRAIN = alignof(std::max_align_t);
 constexpr std::size_t CACHE_LINE = 64;
 constexpr std::size_t COLORS = 16;
 
-
 std::size_t RoundUp(std::size_t value, std::size_t to) { return (value + to - 1) / to * to; }
 
 // The reserved range, asked about at every delete. Arenas are made on the main thread, but
@@ -100,7 +99,6 @@ std::byte* DataOf(Arena::Page* page) {
 }
 
 }  // namespace
-
 
 bool Arena::IsArenaMemory(const void* pointer) {
     const auto address = reinterpret_cast<std::uintptr_t>(pointer);
@@ -211,9 +209,11 @@ void Arena::MarkHot(const void* begin, const void* end) {
     }
 }
 
+// Both asked for without temporal locality: read once a frame, these lines would otherwise push
+// out of the outer caches what the frame's later stages read again.
 void Arena::PrefetchPageOf(const void* object) {
     if (IsArenaMemory(object))
-        __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(object) & ~(PAGE - 1)));
+        __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(object) & ~(PAGE - 1)), 0, 0);
 }
 
 void Arena::PrefetchHot(const void* object, const void*& last) {
@@ -221,9 +221,8 @@ void Arena::PrefetchHot(const void* object, const void*& last) {
     const auto* page = reinterpret_cast<const Page*>(reinterpret_cast<std::uintptr_t>(object) & ~(PAGE - 1));
     if (!page->Hot || page->Hot == last) return;
     last = page->Hot;
-    for (std::size_t line = 0; line < page->HotLines; ++line) __builtin_prefetch(page->Hot + line * CACHE_LINE);
+    for (std::size_t line = 0; line < page->HotLines; ++line) __builtin_prefetch(page->Hot + line * CACHE_LINE, 0, 0);
 }
-
 
 Arena* ArenaScope::ForOwner(const void* owner) {
     Arena* arena = detail::currentArena;
